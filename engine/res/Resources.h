@@ -1,0 +1,79 @@
+#pragma once
+// Resources: stored objects (<path>.json) and text resources (<path>.txt)
+// found in any folder named "Resources" under Assets/. Loaded templates are
+// checked fully (JSON syntax, component types, field names and types, "#path"
+// references) and cached. A failure is one error line with the file, the JSON
+// path and, for syntax errors, line and column; the call returns nothing.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A loaded, checked template of a stored object.
+class Prefab {
+ public:
+  const std::string& file() const { return file_; }
+  const nlohmann::json& json() const { return *json_; }
+  // The registered type name of the root's first non-transform component
+  // ("" when it has none).
+  const std::string& rootComponentType() const { return rootType_; }
+  // True when the root's first non-transform component is a T.
+  template <class T>
+  bool RootIs() const;
+
+ private:
+  friend class Resources;
+  std::string file_;
+  std::shared_ptr<nlohmann::json> json_;
+  std::string rootType_;
+  std::shared_ptr<GameObject> sample_;  // detached template, never updated
+  const GameObject* Sample() const { return sample_.get(); }
+};
+
+class Resources {
+ public:
+  // Where Assets/ lives; defaults to the source tree's Assets/ or ./Assets.
+  static void SetAssetsRoot(const std::string& dir);
+  static const std::string& AssetsRoot();
+  // Rescans the Resources folders; a name found in two of them is an error line.
+  static void Scan();
+
+  // A stored object at "Levels/Level3" -> ".../Resources/Levels/Level3.json".
+  static const Prefab* Load(const std::string& path);
+  // A text resource ("tarn_mediation_config" -> ".../tarn_mediation_config.txt").
+  static std::optional<std::string> LoadText(const std::string& path);
+  // True when a stored object file exists at path (nothing is parsed).
+  static bool Exists(const std::string& path);
+  // Full path of a file under Assets/ ("Sprites/ui/button.svg").
+  static std::string AssetPath(const std::string& relative);
+
+  // Builds a live copy of the template under parent (nullptr: scene root).
+  // Every component of the copy Awakes before Instantiate returns; Start comes
+  // in the next start phase.
+  static GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+
+  // Builds a stored object from a JSON text (a test fixture, a scene file);
+  // `file` names it in error lines. Returns nullptr on any error.
+  static GameObject* BuildFromText(const std::string& text, const std::string& file, Transform* parent);
+  // Parses and checks a stored object held in text; nullptr on any error.
+  static std::unique_ptr<Prefab> PrefabFromText(const std::string& text, const std::string& file);
+
+  // Writes an object tree back as stored JSON (fields from each Fields list).
+  static nlohmann::json Save(const GameObject& root);
+
+  static void ClearCache();
+};
+
+template <class T>
+bool Prefab::RootIs() const {
+  const GameObject* s = Sample();
+  return s && s->template GetComponent<T>() != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// The tween library. Tweens belong to the library: Tweens::Update advances
+// them once a frame (Engine::Step's tween phase). A Tween value is a handle;
+// copies refer to the same tween, and a handle to a finished or killed tween
+// is inert. A tween with a target dies silently when its target is destroyed.
+//
+//   Tweens::Scale(icon->transform(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetId("Pop");
+//   Sequence s = Tweens::MakeSequence();
+//   s.Append(Tweens::LocalMove(t, {0, 2, 0}, 0.5f)).AppendInterval(0.2f).AppendCallback([] {...});
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Types.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+
+class Transform;
+class RectTransform;
+
+namespace detail {
+struct TweenCore;
+}
+
+enum class LoopType { Restart, Yoyo };
+
+class Tween {
+ public:
+  Tween() = default;
+  explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+
+  Tween& SetEase(Ease ease);
+  Tween& SetDelay(float seconds);
+  Tween& SetId(const std::string& id);
+  // loops: number of plays, -1 endless.
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+  // The tween dies silently when target is destroyed.
+  Tween& SetTarget(const Object* target);
+  Tween& OnStart(std::function<void()> fn);
+  Tween& OnUpdate(std::function<void()> fn);
+  Tween& OnComplete(std::function<void()> fn);
+
+  // Stops it; with complete, jumps to the end first (end callbacks run once).
+  void Kill(bool complete = false);
+  void Pause();
+  void Play();
+  bool IsActive() const;   // neither finished nor killed
+  bool IsPlaying() const;  // active, not paused, past its delay
+  float Duration() const;  // one loop, delay excluded
+  const std::string& Id() const;
+
+  detail::TweenCore* core() const { return core_.get(); }
+  const std::shared_ptr<detail::TweenCore>& shared() const { return core_; }
+
+ protected:
+  std::shared_ptr<detail::TweenCore> core_;
+};
+
+// A timeline of tweens, intervals and callbacks. Tweens added to a sequence
+// are played by it and no longer run on their own.
+class Sequence : public Tween {
+ public:
+  Sequence() = default;
+  explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
+  Sequence& Append(const Tween& t);           // after everything so far
+  Sequence& Join(const Tween& t);             // alongside the last appended one
+  Sequence& Insert(float atTime, const Tween& t);
+  Sequence& AppendInterval(float seconds);
+  Sequence& PrependInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> fn);
+  Sequence& InsertCallback(float atTime, std::function<void()> fn);
+};
+
+struct Tweens {
+  // Generic: animates from getter()'s value when the tween starts to end.
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+  static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
+  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+
+  static Tween Move(Transform* t, Vector3 end, float duration);       // world position
+  static Tween LocalMove(Transform* t, Vector3 end, float duration);
+  static Tween Rotate(Transform* t, float endDegrees, float duration);  // local z rotation
+  static Tween Scale(Transform* t, Vector3 end, float duration);
+  static Tween Scale(Transform* t, float end, float duration);
+  static Tween AnchorPos(RectTransform* t, Vector2 end, float duration);
+  // Catmull-Rom path through waypoints, starting from the current position;
+  // the curve passes through every waypoint.
+  static Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration, bool local = false);
+
+  static Sequence MakeSequence();
+
+  // Kill every tween with this id, or with this target. Returns how many.
+  static int Kill(const std::string& id, bool complete = false);
+  static int KillTarget(const Object* target, bool complete = false);
+  static bool IsTweening(const std::string& id);
+  static int ActiveCount();
+
+  static void Update(float dt);  // the frame's tween phase
+  static void Clear();           // kills all without callbacks (tests, shutdown)
+};
+
+// Catmull-Rom interpolation through points (pure, used by Path); t in [0, 1]
+// over the whole polyline, segments weighted by length.
+Vector3 CatmullRom(const std::vector<Vector3>& points, float t);
+
+}  // namespace engine
