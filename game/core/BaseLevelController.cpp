@@ -1,0 +1,8 @@
+#include "game/core/BaseLevelController.h"
+
+#include "engine/res/FieldVisitor.h"
+
+void BaseLevelController::Fields(engine::FieldVisitor& v) {
+  v.Field("levelType", levelType);
+  v.Field("levelComment", levelComment);
+}

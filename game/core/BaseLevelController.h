@@ -1,0 +1,39 @@
+#pragma once
+// The contract every level kind fulfils. The root component of each level
+// screen ("Levels/Level<N>") derives from it; GameplayManager creates the
+// screen, starts it, forwards each measured gesture to CheckWin and each
+// progress report to GetNumFillBar, and replaces it on the next CreateLevel.
+#include <functional>
+#include <string>
+
+#include "game/core/LevelType.h"
+#include "game/core/Par.h"
+#include "game/ui/BaseUIComp.h"
+
+namespace engine {
+class FieldVisitor;
+}
+
+class BaseLevelController : public BaseUIComp {
+ public:
+  using AfterCheck = std::function<void(bool)>;
+
+  LevelType levelType = LevelType::Draw;  // the tool used on this level
+  std::string levelComment;               // the riddle's question, shown under the level number
+
+  // Puts the level into its starting state (question shown, hint and solution hidden).
+  virtual void OnLevelStart() = 0;
+  // Shows the level's hint.
+  virtual void OnUseHint() = 0;
+  // Plays the solution: hides the hint, shows or animates the solved state.
+  virtual void OnLevelEnd() = 0;
+  // Judges one measured gesture. Solved: call OnLevelEnd(), then
+  // afterCheck(true). Failed: afterCheck(false). Neither: do not call it
+  // (the verdict may also come later, from an animation's end).
+  virtual void CheckWin(const par& p, AfterCheck afterCheck) = 0;
+  // Progress for the gameplay screen's bar, 0 (empty) to 1 (full).
+  virtual float GetNumFillBar(const par& p) = 0;
+
+  // Derived kinds call this first from their own Fields.
+  void Fields(engine::FieldVisitor& v) override;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// GameplayManager runs play, level after level. It owns the one live level
+// screen (created under levelParent, replaced by the next CreateLevel), is the
+// only path between the touch tools and the level, and turns the level's
+// verdict into the game's reaction: progress, analytics, the win sound, the
+// Win event and the rate prompt; or the hint hand and a buzz on a failure.
+// Lives on the main scene; reached through Ins.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "game/core/BaseLevelController.h"
+#include "game/core/LevelType.h"
+#include "game/core/Par.h"
+
+namespace engine {
+class Prefab;
+}
+
+class GameplayManager : public engine::Component {
+ public:
+  static inline GameplayManager* Ins = nullptr;
+
+  engine::Event<> Win;                   // the live level was won
+  engine::Event<float> Lose;             // a wrong item; seconds the game over shows
+  engine::Event<float, bool> UpdateBar;  // progress 0..1, and whether to animate
+
+  engine::Handle<BaseLevelController> curLevel;  // the live level screen, or none
+  int curLevelIndex = 0;                         // number of the level on screen, from 1
+  LevelType curLevelType = LevelType::Draw;
+  engine::Handle<engine::Transform> levelParent;  // set by the gameplay screen when it opens
+  bool IsVibrateOn = true;
+  bool IsWin = false;
+  engine::Handle<engine::GameObject> HintHand;  // set by the gameplay screen when it starts
+
+  void CreateLevel(int level);
+  void NextLevel();
+  void PreLevel();
+  void GoToLevel(int level);
+  void ReplayLevel();
+
+  void CheckWin(const par& p);
+  void UpdateFillBar(const par& p, bool HaveEffect);
+  void CheatWin();
+  void ShowHint();
+  void OpenRate();
+  void Vibrate();
+  bool TurnOnOffVibrate();
+
+  // Where level templates come from. By default "Levels/Level<N>" from the
+  // resources; tests (and tools) may serve their own. Returns nullptr when
+  // level N does not exist. An empty function restores the default.
+  using LevelSource = std::function<const engine::Prefab*(int level)>;
+  static void SetLevelSource(LevelSource source);
+  static const engine::Prefab* LoadLevelTemplate(int level);
+  // Number of levels that load in sequence from 1 (stops at the first gap).
+  static int CountLevels(int upTo);
+
+  // Wins counted towards the next rate prompt (for tests and the dev panel).
+  int playedLevelCount() const { return playedLevel; }
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void AfterCheck(bool solved);
+  void RecordWin();
+  void AnnounceWin();
+
+  int playedLevel = 0;
+};
