@@ -93,6 +93,14 @@ class GameObject : public Object {
 
   Scene* scene() const { return scene_; }
 
+  // A detached object: it belongs to no scene, so none of its hooks ever run.
+  // Resources keeps its checked templates this way.
+  static std::unique_ptr<GameObject> CreateDetached(const std::string& name, bool rect);
+  // Moves a detached object under this detached one, as its last child.
+  // Returns nullptr (and drops child) when either belongs to a scene or child
+  // already has a parent.
+  GameObject* AddDetachedChild(std::unique_ptr<GameObject> child);
+
  private:
   friend class Transform;
   friend class Scene;
@@ -115,6 +123,18 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
 };
+
+inline std::unique_ptr<GameObject> GameObject::CreateDetached(const std::string& name, bool rect) {
+  // The constructor is private, so make_unique cannot reach it.
+  return std::unique_ptr<GameObject>(new GameObject(name, rect));
+}
+
+inline GameObject* GameObject::AddDetachedChild(std::unique_ptr<GameObject> child) {
+  if (!child || scene_ || child->scene_ || child->parent_ || child.get() == this) return nullptr;
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
 
 // Deferred: the object (with its children) or the component goes at the end
 // of the frame; until then it still exists but gets no further Update.
