@@ -1,0 +1,57 @@
+#pragma once
+// Input: the touches of this frame. The mouse is finger 0 on desktop; SDL
+// touch events map to fingers; scripts and replays feed the same queue.
+// Positions are screen pixels, origin bottom-left, y up. Losing focus or
+// going to the background cancels every touch.
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // screen pixels
+  Vector2 deltaPosition;  // since last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// A raw event from the platform, a script or a replay.
+struct TouchEvent {
+  enum class Kind { Down, Move, Up, Cancel };
+  Kind kind = Kind::Down;
+  int fingerId = 0;
+  Vector2 position;  // screen pixels
+};
+
+struct Input {
+  static int touchCount();
+  // The touch at index (0 = first finger down); an out-of-range index logs an
+  // error and returns a Canceled touch.
+  static Touch GetTouch(int index);
+
+  static void Queue(const TouchEvent& e);
+  // Cancels every touch on the next Update (focus loss, background).
+  static void CancelAll();
+  // Turns the queued events into this frame's touches: a finger that went
+  // down is Began, then Moved or Stationary each frame, then Ended or
+  // Canceled for one frame before it is dropped. Several events of one finger
+  // in a frame fold into one phase (a down and up in the same frame still
+  // shows Began this frame and Ended the next).
+  static void Update();
+  static void Clear();
+
+  // Keys the game reads (F1 toggles the developer panel).
+  static bool GetKeyDown(const std::string& keyName);  // this frame only
+  static void QueueKey(const std::string& keyName);
+  // Text typed this frame (the focused InputField reads it), and backspaces.
+  static const std::string& typedText();
+  static void QueueText(const std::string& utf8);
+  static int backspaces();
+  static void QueueBackspace();
+};
+
+}  // namespace engine
