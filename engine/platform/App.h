@@ -1,0 +1,30 @@
+#pragma once
+// Making the platform the app runs on: a window (SDL video, vsync, the
+// canvas letterboxed into it) or headless (SDL's offscreen driver, fixed
+// 1/60 s steps, never waits). The command line in app/ picks one.
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+struct PlatformOptions {
+  bool headless = false;
+  int windowWidth = 450;   // logical window size (windowed)
+  int windowHeight = 800;
+  int headlessWidth = 720;  // pixels of the headless frame
+  int headlessHeight = 1280;
+  std::string title = "Touch Riddles";
+};
+
+// Starts SDL video and a renderer. nullptr (with an error line) when neither
+// a window nor a headless renderer can be made.
+std::unique_ptr<Platform> CreatePlatform(bool headless);
+std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
+
+// Writes the last rendered frame to a PNG. False (with an error line) when
+// no platform is running or the file cannot be written.
+bool SaveScreenshot(const std::string& file);
+
+}  // namespace engine
