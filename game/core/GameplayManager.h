@@ -51,19 +51,16 @@ class GameplayManager : public engine::Component {
   void Vibrate();
   bool TurnOnOffVibrate();
 
-  // Where level templates come from. By default "Levels/Level<N>" from the
-  // resources; tests (and tools) may serve their own. Returns nullptr when
-  // level N does not exist. An empty function restores the default.
-  using LevelSource = std::function<const engine::Prefab*(int level)>;
-  static void SetLevelSource(LevelSource source);
-  static const engine::Prefab* LoadLevelTemplate(int level);
-  // Number of levels that load in sequence from 1 (stops at the first gap).
-  static int CountLevels(int upTo);
+  // Where level templates come from: empty means "Levels/Level<N>" from the
+  // resources; tests serve their own. Returns nullptr when level N does not
+  // exist. Set it before the scene's first frame.
+  std::function<const engine::Prefab*(int level)> levelSource;
+  const engine::Prefab* LoadLevelTemplate(int level) const;
+  // Number of levels that load in sequence from 1, at most upTo.
+  int CountLevels(int upTo) const;
 
   // Wins counted towards the next rate prompt (for tests and the dev panel).
   int playedLevelCount() const { return playedLevel; }
-
-  void Fields(engine::FieldVisitor& v) override;
 
  protected:
   void Awake() override;
@@ -73,6 +70,7 @@ class GameplayManager : public engine::Component {
  private:
   void AfterCheck(bool solved);
   void RecordWin();
+  // What a real win and a declared one share: sound, tools stopped, Win, progress.
   void AnnounceWin();
 
   int playedLevel = 0;

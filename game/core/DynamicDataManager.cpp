@@ -1,0 +1,118 @@
+#include "game/core/DynamicDataManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Registry.h"
+#include "engine/res/FieldVisitor.h"
+#include "game/core/GameplayManager.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/UIConfig.h"
+
+namespace {
+
+const bool kRegistered = engine::RegisterComponent<DynamicDataManager>("DynamicDataManager");
+
+constexpr const char* kCurLevelKey = "CurLevel";
+constexpr const char* kCurPlayingLevelKey = "CurPlayingLevel";
+// Far more than will ever ship; only bounds the count of level screens.
+constexpr int kMostLevels = 10000;
+
+}  // namespace
+
+DynamicDataManager::LaunchOptions DynamicDataManager::launch;
+
+void DynamicDataManager::Fields(engine::FieldVisitor& v) {
+  v.Field("totalLevelNum", totalLevelNum);
+  v.Field("isSetStartLevel", isSetStartLevel);
+  v.Field("startLevel", startLevel);
+}
+
+void DynamicDataManager::Awake() { Ins = this; }
+
+void DynamicDataManager::OnDestroy() {
+  if (Ins == this) Ins = nullptr;
+}
+
+void DynamicDataManager::SetCurLevel(int value) {
+  if (value > totalLevelNum || value <= curLevel) return;
+  curLevel = value;
+  engine::Prefs::SetInt(kCurLevelKey, curLevel);
+}
+
+void DynamicDataManager::SetCurPlayingLevel(int value) {
+  if (value > totalLevelNum) value = 1;
+  curPlayingLevel = value;
+  engine::Prefs::SetInt(kCurPlayingLevelKey, curPlayingLevel);
+}
+
+// The scene's level count must match the level screens that ship; when it
+// does not, play the ones that really load, so no number leads nowhere.
+void DynamicDataManager::CheckLevelCount() {
+  if (!GameplayManager::Ins) {
+    engine::Log::Error("DynamicDataManager: no GameplayManager; the level count is not checked");
+    return;
+  }
+  const int found = GameplayManager::Ins->CountLevels(kMostLevels);
+  if (found == totalLevelNum) return;
+  if (found == 0) {
+    engine::Log::Error("DynamicDataManager: no level screen loads (Levels/Level1 is missing); keeping " +
+                       std::to_string(totalLevelNum) + " levels");
+    return;
+  }
+  engine::Log::Error("DynamicDataManager: totalLevelNum is " + std::to_string(totalLevelNum) + " but " +
+                     std::to_string(found) + " level screens load in sequence from 1; using " +
+                     std::to_string(found));
+  totalLevelNum = found;
+}
+
+void DynamicDataManager::ReadProgress() {
+  curLevel = engine::Prefs::GetInt(kCurLevelKey, 1);
+  curPlayingLevel = engine::Prefs::GetInt(kCurPlayingLevelKey, -1);
+  if (curPlayingLevel == -1) curPlayingLevel = curLevel;
+
+  // A store written by a build with more levels, or edited by hand, may name
+  // a level that does not exist: resume at one that does. The stored values
+  // stay as they are until the next win writes them.
+  if (totalLevelNum < 1) return;
+  if (curLevel > totalLevelNum || curLevel < 1) {
+    const int fixed = curLevel > totalLevelNum ? totalLevelNum : 1;
+    engine::Log::Error("DynamicDataManager: stored CurLevel " + std::to_string(curLevel) +
+                       " is outside 1.." + std::to_string(totalLevelNum) + "; using " + std::to_string(fixed));
+    curLevel = fixed;
+  }
+  if (curPlayingLevel > totalLevelNum || curPlayingLevel < 1) {
+    engine::Log::Error("DynamicDataManager: stored CurPlayingLevel " + std::to_string(curPlayingLevel) +
+                       " is outside 1.." + std::to_string(totalLevelNum) + "; resuming at 1");
+    curPlayingLevel = 1;
+  }
+}
+
+void DynamicDataManager::Start() {
+  CheckLevelCount();
+  if (launch.resetProgress) {
+    engine::Log::Info("Progress reset: CurLevel and CurPlayingLevel cleared");
+    engine::Prefs::DeleteKey(kCurLevelKey);
+    engine::Prefs::DeleteKey(kCurPlayingLevelKey);
+  }
+  if (isSetStartLevel) {
+    SetCurLevel(startLevel);
+    SetCurPlayingLevel(startLevel);
+  }
+  ReadProgress();
+  if (launch.level > 0 && totalLevelNum > 0 && launch.level > totalLevelNum) {
+    engine::Log::Error("DynamicDataManager: --level " + std::to_string(launch.level) + " is outside 1.." +
+                       std::to_string(totalLevelNum) + "; resuming at " + std::to_string(curPlayingLevel));
+  } else if (launch.level > 0) {
+    engine::Log::Info("Opening at level " + std::to_string(launch.level) + " (stored progress unchanged)");
+    curPlayingLevel = launch.level;
+  }
+  IsLoaded = true;
+
+  if (!CanvasManager::Ins) {
+    engine::Log::Error("DynamicDataManager: no CanvasManager in the scene; the loading screen cannot open");
+    return;
+  }
+  CanvasManager::Ins->Init(UIConfig::Loading, {}, UIConfig::UIPath);
+}

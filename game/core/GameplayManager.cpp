@@ -1,0 +1,216 @@
+#include "game/core/GameplayManager.h"
+
+#include <string>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/res/Resources.h"
+#include "game/core/DynamicDataManager.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/services/sound/SoundManager.h"
+#include "game/tools/PlayerController.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/UIConfig.h"
+
+namespace {
+
+const bool kRegistered =
+    engine::RegisterComponent<GameplayManager>("GameplayManager", {{"OpenRate", &GameplayManager::OpenRate}});
+
+constexpr int kWinSfx = 3;
+constexpr int kWinsPerRatePrompt = 4;
+constexpr float kRatePromptDelay = 2.f;
+constexpr const char* kRateKey = "IsRate";
+constexpr const char* kVibrateKey = "VibrateOn";
+
+std::string LevelPath(int level) { return "Levels/Level" + std::to_string(level); }
+
+}  // namespace
+
+const engine::Prefab* GameplayManager::LoadLevelTemplate(int level) const {
+  if (level < 1) return nullptr;
+  if (levelSource) return levelSource(level);
+  // Exists first, so a number past the last level is quiet here and the
+  // caller says what it does instead.
+  if (!engine::Resources::Exists(LevelPath(level))) return nullptr;
+  return engine::Resources::Load(LevelPath(level));
+}
+
+int GameplayManager::CountLevels(int upTo) const {
+  int n = 0;
+  while (n < upTo && LoadLevelTemplate(n + 1)) ++n;
+  return n;
+}
+
+void GameplayManager::Awake() { Ins = this; }
+
+void GameplayManager::OnDestroy() {
+  if (Ins == this) Ins = nullptr;
+}
+
+void GameplayManager::Start() { IsVibrateOn = engine::Prefs::GetInt(kVibrateKey, 1) == 1; }
+
+void GameplayManager::CreateLevel(int level) {
+  // Load before tearing anything down: a number without a level keeps the
+  // level being played, so there is always a live level.
+  const engine::Prefab* prefab = LoadLevelTemplate(level);
+  if (!prefab || !prefab->RootIs<BaseLevelController>()) {
+    engine::Log::Error("GameplayManager.CreateLevel: level " + std::to_string(level) +
+                       (prefab ? " has no level component at its root" : " does not exist") +
+                       "; staying on level " + std::to_string(curLevelIndex));
+    return;
+  }
+
+  if (BaseLevelController* old = curLevel.Get()) {
+    // Hidden at once (no more hits or drawing this frame), freed at frame end.
+    old->gameObject()->SetActive(false);
+    engine::Destroy(old->gameObject());
+  }
+  curLevel.Reset();
+
+  curLevelIndex = level;
+  IsWin = false;
+
+  engine::Transform* parent = levelParent.Get();
+  if (!parent) engine::Log::Error("GameplayManager.CreateLevel: no levelParent; the level goes to the scene root");
+  engine::GameObject* go = engine::Resources::Instantiate(*prefab, parent);
+  BaseLevelController* created = go ? go->GetComponent<BaseLevelController>() : nullptr;
+  if (!created) {
+    engine::Log::Error("GameplayManager.CreateLevel: level " + std::to_string(level) + " could not be built");
+    return;
+  }
+  curLevel = created;
+  curLevelType = created->levelType;
+  created->OnLevelStart();
+
+  if (PlayerController::Ins)
+    PlayerController::Ins->OnStartLevel(curLevelType);
+  else
+    engine::Log::Error("GameplayManager.CreateLevel: no PlayerController; touches will not reach the level");
+
+  engine::Analytics::LogEvent("start_level_" + std::to_string(level));
+}
+
+void GameplayManager::NextLevel() {
+  int next = curLevelIndex + 1;
+  const int total = DynamicDataManager::Ins ? DynamicDataManager::Ins->totalLevelNum : 0;
+  if (next > total) next = 1;
+  CreateLevel(next);
+}
+
+void GameplayManager::PreLevel() { CreateLevel(curLevelIndex - 1); }
+
+void GameplayManager::GoToLevel(int level) { CreateLevel(level); }
+
+void GameplayManager::ReplayLevel() { CreateLevel(curLevelIndex); }
+
+void GameplayManager::CheckWin(const par& p) {
+  if (IsWin) return;
+  BaseLevelController* level = curLevel.Get();
+  if (!level) {
+    engine::Log::Error("GameplayManager.CheckWin: no live level; report " + p.Describe() + " dropped");
+    return;
+  }
+  // The verdict may come later (an animation's end). It counts only for the
+  // level that was asked, and only while this manager lives.
+  const engine::Handle<GameplayManager> self(this);
+  const engine::Handle<BaseLevelController> asked(level);
+  level->CheckWin(p, [self, asked](bool solved) {
+    GameplayManager* manager = self.Get();
+    if (!manager || !asked || !(manager->curLevel == asked)) return;
+    manager->AfterCheck(solved);
+  });
+}
+
+void GameplayManager::AfterCheck(bool solved) {
+  if (solved) {
+    if (IsWin) return;  // a second "solved" for the same level records nothing more
+    IsWin = true;
+    RecordWin();
+    return;
+  }
+  if (engine::GameObject* hand = HintHand.Get()) {
+    if (!hand->activeInHierarchy()) hand->SetActive(true);
+  }
+  if (curLevelType != LevelType::Scan) Vibrate();
+}
+
+void GameplayManager::RecordWin() {
+  if (engine::Prefs::GetInt(kRateKey, 0) != 1) {
+    ++playedLevel;
+    if (playedLevel >= kWinsPerRatePrompt) {
+      GameplayUIController::IsAnimRuning = true;
+      playedLevel = 0;
+      engine::Invoke(this, "OpenRate", kRatePromptDelay);
+    }
+  }
+  engine::Analytics::LogEvent("win_level_" + std::to_string(curLevelIndex));
+  AnnounceWin();
+}
+
+void GameplayManager::AnnounceWin() {
+  if (SoundManager::Ins)
+    SoundManager::Ins->PlaySFX(kWinSfx, false);
+  else
+    engine::Log::Error("GameplayManager: no SoundManager; the win is silent");
+  if (PlayerController::Ins) PlayerController::Ins->OnEndLevel();
+  if (Win.HasSubscribers()) Win.Raise();
+  if (DynamicDataManager* data = DynamicDataManager::Ins) {
+    data->SetCurLevel(curLevelIndex + 1);
+    data->SetCurPlayingLevel(curLevelIndex + 1);
+  } else {
+    engine::Log::Error("GameplayManager: no DynamicDataManager; the win of level " +
+                       std::to_string(curLevelIndex) + " is not stored");
+  }
+}
+
+void GameplayManager::CheatWin() {
+  BaseLevelController* level = curLevel.Get();
+  if (!level) {
+    engine::Log::Error("GameplayManager.CheatWin: no live level");
+    return;
+  }
+  level->OnLevelEnd();
+  IsWin = true;
+  AnnounceWin();
+}
+
+void GameplayManager::UpdateFillBar(const par& p, bool HaveEffect) {
+  if (!UpdateBar.HasSubscribers()) return;
+  BaseLevelController* level = curLevel.Get();
+  if (!level) {
+    engine::Log::Error("GameplayManager.UpdateFillBar: no live level; report " + p.Describe() + " dropped");
+    return;
+  }
+  UpdateBar.Raise(level->GetNumFillBar(p), HaveEffect);
+}
+
+void GameplayManager::ShowHint() {
+  if (BaseLevelController* level = curLevel.Get())
+    level->OnUseHint();
+  else
+    engine::Log::Error("GameplayManager.ShowHint: no live level");
+}
+
+void GameplayManager::OpenRate() {
+  GameplayUIController::IsAnimRuning = false;
+  if (!CanvasManager::Ins) {
+    engine::Log::Error("GameplayManager.OpenRate: no CanvasManager; the rate popup cannot open");
+    return;
+  }
+  CanvasManager::Ins->OpenUI(UIConfig::Rate, {}, UIConfig::kTopIndex);
+}
+
+void GameplayManager::Vibrate() {
+  if (IsVibrateOn) engine::Device::Vibrate();
+}
+
+bool GameplayManager::TurnOnOffVibrate() {
+  IsVibrateOn = !IsVibrateOn;
+  engine::Prefs::SetInt(kVibrateKey, IsVibrateOn ? 1 : 0);
+  return IsVibrateOn;
+}

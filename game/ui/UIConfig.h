@@ -1,0 +1,16 @@
+#pragma once
+// Screen identifiers and where the screens are stored: a screen named X is
+// the stored object at UIPath + X among the resources ("UI/Gameplay").
+#include <string>
+
+struct UIConfig {
+  static inline const std::string Loading = "Loading";
+  static inline const std::string Gameplay = "Gameplay";
+  static inline const std::string Setting = "Setting";
+  static inline const std::string Rate = "Rate";
+
+  static inline const std::string UIPath = "UI/";
+
+  // Child index meaning "last among the siblings of its layer".
+  static constexpr int kTopIndex = 99;
+};
