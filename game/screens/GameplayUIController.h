@@ -1,0 +1,91 @@
+#pragma once
+// The gameplay screen ("Gameplay"): holds the level being played under
+// LevelParent, shows its number, comment and a background for its kind,
+// carries the settings, hint and next buttons and the level-navigation
+// controls, starts the tutorial hand on the first levels, and answers the
+// flow manager's Win, Lose and UpdateBar events. Opened once by the loading
+// screen and never closed; reached through Ins.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "game/ui/BaseUIMenu.h"
+
+namespace engine {
+class Button;
+class Image;
+class InputField;
+class Text;
+class UIParticle;
+}  // namespace engine
+class TutorialController;
+
+class GameplayUIController : public BaseUIMenu {
+ public:
+  static inline GameplayUIController* Ins = nullptr;
+  // While set, the settings, hint, next and go-to buttons do nothing.
+  static inline bool IsAnimRuning = false;
+
+  engine::Handle<engine::Text> LevelText;
+  engine::Handle<engine::Text> LevelCommentText;
+  engine::Handle<engine::Button> SettingButton;
+  engine::Handle<engine::Button> HintButton;
+  engine::Handle<engine::Button> NextButton;
+  std::vector<engine::Handle<engine::Image>> GameTypeBg;  // indexed by LevelType
+  engine::Handle<engine::Image> CheckIcon;
+  engine::Handle<engine::Image> LoseIcon;
+  engine::Handle<engine::Transform> LevelParent;
+  engine::Handle<engine::UIParticle> WinEffect;
+  std::vector<engine::Handle<engine::UIParticle>> EmojiEffect;
+  engine::Handle<TutorialController> TutorialHand;
+  engine::Handle<engine::GameObject> HintHand;
+  engine::Handle<engine::Image> FillBar;
+  engine::Handle<engine::Text> FillNumText;
+  engine::Handle<engine::InputField> LevelInput;
+
+  void Init(const InitParams& initParams) override;
+
+  void OnSettingButtonClick();
+  void OnNextButtonClick();
+  void OnPreLevelButtonClick();
+  void OnReplayLevelButtonClick();
+  void OnGoToLevelButtonClick();
+  void OnWinLevelButtonClick();
+  void OnHintButtonClick();
+
+  void UpdateLevelUI();
+
+  void OnWin();
+  void SetWinForNormalMode();
+  void WaitShowAds();
+  void OnLose(float showTime);
+  void TurnOffLose();
+  void UpdateBar(float num, bool HaveEffect);
+
+  // The bar's text for a fill of num (0..1): "12%"; halves round to even.
+  static std::string FillText(float num);
+
+  int numLevelPlayShowHandCount() const { return numLevelPlayShowHand; }
+  engine::UIParticle* currentEmojiEffect() const { return curEmojiEffect.Get(); }
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ResetBar();
+  void StopEffects();
+  void ClearWinMarks();
+  void ReturnTutorialHand();
+  void HideTutorialHand();
+  void StartTutorial(int level);
+  void FinishLevelChange(bool countHintHand);
+
+  engine::Handle<engine::UIParticle> curEmojiEffect;
+  int numLevelPlayShowHand = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The animated hand that shows how a level's tool is used on the first
+// levels. The gameplay screen starts the animation that fits the level and
+// stops it on a win or a loss; the touch tools pause it while a finger is
+// down. The animations themselves come with the tutorial; until then every
+// start leaves the hand where it is.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Transform;
+}
+class BaseLevelController;
+
+class TutorialController : public engine::Component {
+ public:
+  virtual void PlayEraseTutorial(BaseLevelController* level);
+  virtual void PlayDrawTutorial(BaseLevelController* level);
+  virtual void PlayScanTutorial(BaseLevelController* level);
+  virtual void PlayMoveTutorial(BaseLevelController* level);
+  virtual void PlayHintTutorial(engine::Transform* hintButton);
+  virtual void PauseTutorial();
+  virtual void ResumeTutorial();
+  virtual void StopTutorial();
+
+  bool IsTutorialOn() const { return isTutorialOn; }
+
+ protected:
+  bool isTutorialOn = false;
+};
