@@ -68,7 +68,7 @@ class GameplayUIController : public BaseUIMenu {
   static std::string FillText(float num);
 
   int numLevelPlayShowHandCount() const { return numLevelPlayShowHand; }
-  engine::UIParticle* currentEmojiEffect() const { return curEmojiEffect.Get(); }
+  engine::UIParticle* currentEmojiEffect() const;
 
   void Fields(engine::FieldVisitor& v) override;
 
