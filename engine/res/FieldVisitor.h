@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +30,8 @@ class RefSlot {
   virtual bool Assign(GameObject* target) = 0;  // false when target lacks the type
   virtual GameObject* Current() const = 0;      // the referenced object, or nullptr
   virtual const char* TargetTypeName() const = 0;
+  // True when the field was set but its target has been destroyed since.
+  virtual bool IsDangling() const { return false; }
 };
 
 class ArraySlot {
@@ -101,6 +104,7 @@ class HandleSlot final : public RefSlot {
     else return p->gameObject();
   }
   const char* TargetTypeName() const override { return typeid(T).name(); }
+  bool IsDangling() const override { return h_.IsDangling(); }
 
  private:
   Handle<T>& h_;

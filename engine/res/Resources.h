@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
-class GameObject;
 class Transform;
 
 // A loaded, checked template of a stored object.
@@ -65,9 +67,22 @@ class Resources {
   static std::unique_ptr<Prefab> PrefabFromText(const std::string& text, const std::string& file);
 
   // Writes an object tree back as stored JSON (fields from each Fields list).
+  // References into the tree are saved as "#path" from root; others as null.
   static nlohmann::json Save(const GameObject& root);
+  // A readable dump of the tree and every component's fields, for debugging.
+  static std::string Print(const GameObject& root);
+  // Checks the references of every component in the tree: each problem (a
+  // destroyed target, a target outside the tree and, when asked, an empty
+  // reference) is one line naming the object, component and field.
+  static std::vector<std::string> Validate(const GameObject& root, bool emptyRefsAreProblems = false);
 
+  // Forgets every loaded template (pointers from Load become invalid).
   static void ClearCache();
+
+ private:
+  // PrefabFromText without the log line: error receives it instead.
+  static std::unique_ptr<Prefab> CheckedPrefab(const std::string& text, const std::string& file,
+                                               std::string& error);
 };
 
 template <class T>
