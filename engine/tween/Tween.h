@@ -26,6 +26,9 @@ struct TweenCore;
 }
 
 enum class LoopType { Restart, Yoyo };
+// Shortest: turns the short way round (350 to 10 goes through 0).
+// Full: turns through every degree between start and end (0 to 720 spins twice).
+enum class RotateMode { Shortest, Full };
 
 class Tween {
  public:
@@ -60,7 +63,10 @@ class Tween {
 };
 
 // A timeline of tweens, intervals and callbacks. Tweens added to a sequence
-// are played by it and no longer run on their own.
+// are played by it and no longer run on their own; each pass of the sequence
+// plays them again from their start (their start, update and complete
+// callbacks run on every pass). A sequence's own ease maps its playhead and is
+// Linear unless set. It can be built only until it starts playing.
 class Sequence : public Tween {
  public:
   Sequence() = default;
@@ -81,11 +87,16 @@ struct Tweens {
   static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
 
   static Tween Move(Transform* t, Vector3 end, float duration);       // world position
+  static Tween MoveX(Transform* t, float endX, float duration);      // world x only
+  static Tween MoveY(Transform* t, float endY, float duration);      // world y only
   static Tween LocalMove(Transform* t, Vector3 end, float duration);
-  static Tween Rotate(Transform* t, float endDegrees, float duration);  // local z rotation
+  // Local z rotation.
+  static Tween Rotate(Transform* t, float endDegrees, float duration, RotateMode mode = RotateMode::Shortest);
   static Tween Scale(Transform* t, Vector3 end, float duration);
   static Tween Scale(Transform* t, float end, float duration);
   static Tween AnchorPos(RectTransform* t, Vector2 end, float duration);
+  static Tween AnchorPosX(RectTransform* t, float endX, float duration);
+  static Tween AnchorPosY(RectTransform* t, float endY, float duration);
   // Catmull-Rom path through waypoints, starting from the current position;
   // the curve passes through every waypoint.
   static Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration, bool local = false);
