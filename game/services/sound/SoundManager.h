@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class AudioSource;
 class AudioMixer;
+class AudioMixerGroup;
 }  // namespace engine
 
 namespace API::Sound {
@@ -21,6 +23,13 @@ namespace API::Sound {
 class SoundManager : public engine::Component {
  public:
   static inline SoundManager* Ins = nullptr;
+  static constexpr float kOffVol = -80;  // dB: the mixer's silence
+
+  std::string mainMix = "Main";  // the mixer's name; its "Music" and "SFX" groups carry the sound
+  std::vector<engine::AudioClip> sfxClips;    // index = effect number
+  std::vector<engine::AudioClip> musicClips;  // index = music number
+  float onSFXVol = 0;     // "SFXVol" while effects are on, dB
+  float onMusicVol = -10;  // "MusicVol" while music is on, dB
 
   // Starts effect sfxId on a free pooled source and returns that source
   // (callers of looped effects keep it and stop it). nullptr, with an error
@@ -38,9 +47,29 @@ class SoundManager : public engine::Component {
 
   engine::AudioSource* GetAudioSource();
 
+  // For tests and the dev panel.
+  size_t poolSize() const { return sourcePool.size(); }
+  engine::AudioSource* pooledSource(size_t index) const;
+  engine::AudioSource* music() const;
+  engine::AudioMixer* mixer() const;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
  private:
+  engine::AudioMixerGroup* FirstGroup(const std::string& subPath) const;
+  void ApplySFX();
+  void ApplyMusic();
+
+  std::vector<engine::Handle<engine::AudioSource>> sourcePool;
+  engine::Handle<engine::AudioSource> musicSource;
   bool isMusicOn = false;
   bool isSFXOn = false;
+  bool registered_ = false;
 };
 
 }  // namespace API::Sound

@@ -1,0 +1,103 @@
+#include "tests/play/GameBoot.h"
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/res/Resources.h"
+#include "game/core/GameplayManager.h"
+#include "game/screens/GameplayUIController.h"
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+std::string FixtureText(int level, LevelType kind) {
+  return R"({"version": 1, "name": "Level)" + std::to_string(level) +
+         R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "TestLevelController", "levelType": )" +
+         std::to_string(static_cast<int>(kind)) + R"(, "levelComment": "Riddle number )" +
+         std::to_string(level) + R"(", "need": 3}]})";
+}
+
+}  // namespace
+
+LevelType GameBoot::KindOf(int level) {
+  if (level == 1) return LevelType::Move;
+  if (level == 2) return LevelType::Erase;
+  if (level == 10) return LevelType::Scan;
+  return static_cast<LevelType>(level % 4);
+}
+
+void GameBoot::SetUp() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  folder = (std::filesystem::temp_directory_path() /
+            ("tr_flow_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + info->name()))
+               .string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::Engine::Get().Reset();
+  engine::Prefs::Open(folder);
+  engine::Prefs::DeleteAll();
+  engine::Analytics::SetFolder(folder);
+  GameplayUIController::IsAnimRuning = false;
+  engine::Log::StartCapture();
+}
+
+void GameBoot::TearDown() {
+  engine::Log::StopCapture();
+  engine::Engine::Get().Reset();
+  engine::Scene::Active().Clear();
+  engine::Analytics::SetFolder("");
+  GameplayUIController::IsAnimRuning = false;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+void GameBoot::Boot(int levels, const std::function<void()>& configure) {
+  for (int n = 1; n <= levels; ++n) {
+    fixtures_[n] = engine::Resources::PrefabFromText(FixtureText(n, KindOf(n)), "fixture Level" + std::to_string(n));
+    ASSERT_NE(fixtures_[n], nullptr) << "fixture level " << n;
+  }
+  ASSERT_TRUE(engine::Scene::Active().Load("Game"));
+  ASSERT_NE(GameplayManager::Ins, nullptr);
+  GameplayManager::Ins->levelSource = [this](int level) -> const engine::Prefab* {
+    const auto it = fixtures_.find(level);
+    return it == fixtures_.end() ? nullptr : it->second.get();
+  };
+  if (configure) configure();
+}
+
+void GameBoot::BootToGameplay(int levels, const std::function<void()>& configure) {
+  Boot(levels, configure);
+  // 3 s of filling, 0.5 s of sliding, a few frames of waiting.
+  StepSeconds(3.7f);
+  ASSERT_NE(GameplayUIController::Ins, nullptr);
+  ASSERT_FALSE(GameplayUIController::IsAnimRuning);
+}
+
+void GameBoot::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine::Engine::Get().Step(kFrame);
+}
+
+void GameBoot::StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+TestLevelController* GameBoot::Level() const {
+  if (!GameplayManager::Ins) return nullptr;
+  return dynamic_cast<TestLevelController*>(GameplayManager::Ins->curLevel.Get());
+}
+
+int GameBoot::LevelIndex() const { return GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0; }
+
+void GameBoot::Solve() { GameplayManager::Ins->CheckWin(par{int32_t{3}}); }
+
+void GameBoot::Fail() { GameplayManager::Ins->CheckWin(par{int32_t{1}}); }

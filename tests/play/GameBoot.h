@@ -1,0 +1,48 @@
+#pragma once
+// Boots the real main scene headless for the flow tests: a fresh prefs and
+// analytics folder per test, levels served from small JSON fixtures of the
+// test level kind, and helpers to step frames and read what the player sees.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/core/LevelType.h"
+#include "tests/play/TestLevelController.h"
+
+namespace engine {
+class Prefab;
+}
+
+class GameBoot : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads "Game", lets `configure` adjust the scene's managers before their
+  // Start, and serves `levels` fixture levels. Call before stepping.
+  void Boot(int levels = 12, const std::function<void()>& configure = {});
+  // Boot, then play through the loading screen until the gameplay screen is
+  // uncovered and its buttons work.
+  void BootToGameplay(int levels = 12, const std::function<void()>& configure = {});
+
+  void Step(int frames = 1);
+  void StepSeconds(float seconds);
+
+  // The live fixture level, or nullptr.
+  TestLevelController* Level() const;
+  int LevelIndex() const;
+  // Sends the report that solves / fails the live level.
+  void Solve();
+  void Fail();
+
+  // Kind of fixture level n: 1 Move, 2 Erase, 10 Scan, the rest cycle.
+  static LevelType KindOf(int level);
+
+  std::string folder;  // prefs, analytics and log of this test
+
+ private:
+  std::map<int, std::unique_ptr<engine::Prefab>> fixtures_;
+};

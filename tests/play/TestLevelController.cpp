@@ -1,0 +1,38 @@
+#include "tests/play/TestLevelController.h"
+
+#include "engine/core/Registry.h"
+#include "engine/res/FieldVisitor.h"
+
+namespace {
+const bool kRegistered = engine::RegisterComponent<TestLevelController>("TestLevelController");
+}
+
+void TestLevelController::Fields(engine::FieldVisitor& v) {
+  BaseLevelController::Fields(v);
+  v.Field("need", need);
+}
+
+void TestLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+  ++checks;
+  const bool solved = p.GetInt(0) >= need;
+  if (answerLater) {
+    pending = std::move(afterCheck);
+    pendingSolved = solved;
+    return;
+  }
+  if (solved) OnLevelEnd();
+  afterCheck(solved);
+}
+
+void TestLevelController::AnswerLater() {
+  if (!pending) return;
+  const AfterCheck answer = std::move(pending);
+  pending = nullptr;
+  if (pendingSolved) OnLevelEnd();
+  answer(pendingSolved);
+}
+
+float TestLevelController::GetNumFillBar(const par& p) {
+  ++fillBarCalls;
+  return static_cast<float>(p.GetInt(0)) / static_cast<float>(need);
+}
