@@ -1,0 +1,71 @@
+#pragma once
+// PhysicsWorld: the one Box2D world behind Physics2D, internal to the
+// physics module. Every collider registers itself while it exists; before a
+// query the world brings each collider's static sensor body up to date with
+// its transform, shape, layer and enabled state (a body is rebuilt only when
+// one of those changed). Bodies never move by simulation: there is none.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include "engine/core/Types.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+
+namespace detail {
+
+struct ColliderState {
+  b2Body* body = nullptr;
+  std::vector<float> key;      // shape values the fixtures were built from
+  std::vector<float> scratch;  // reused buffer for the current values
+  std::vector<ColliderShape> local;
+  Affine2 matrix;
+  bool built = false;
+  int layer = -1;
+  bool reportedBadLayer = false;
+  size_t registryIndex = 0;
+};
+
+class PhysicsWorld {
+ public:
+  // nullptr once the world has been torn down at exit.
+  static PhysicsWorld* Get();
+
+  void Register(Collider2D* collider);
+  void Unregister(Collider2D* collider);
+
+  // Brings every collider's body up to date.
+  void SyncAll();
+  // Brings one collider up to date; false when it cannot be found now.
+  bool Sync(Collider2D* collider);
+
+  // Fixtures whose bounding boxes touch box, with their colliders, each
+  // fixture once; only colliders on layerMask that can be found now.
+  void Query(const b2AABB& box, int layerMask, std::vector<b2Fixture*>& out);
+  b2World& world() { return world_; }
+
+  static Collider2D* ColliderOf(const b2Fixture* fixture);
+  // Whether a fixture's area holds the point (an edge only within its radius).
+  static bool FixtureContains(const b2Fixture* fixture, b2Vec2 point);
+  // True when the collider may be found: alive, in the scene, active and enabled.
+  static bool Findable(const Collider2D* collider);
+
+  std::function<int(const GameObject&)> sortingOrder;
+
+ private:
+  void Rebuild(Collider2D* collider, ColliderState& state);
+  void SetLayer(Collider2D* collider, ColliderState& state);
+
+  b2World world_{b2Vec2(0, 0)};
+  std::vector<Collider2D*> colliders_;
+};
+
+}  // namespace detail
+}  // namespace engine
