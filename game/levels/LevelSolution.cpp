@@ -1,0 +1,24 @@
+#include "game/levels/LevelSolution.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/res/FieldVisitor.h"
+
+namespace {
+
+const bool kRegistered = engine::RegisterComponent<LevelSolution>("LevelSolution");
+
+}  // namespace
+
+void LevelSolution::Fields(engine::FieldVisitor& v) {
+  v.Field("solution", solution);  // strokes of [x, y], world units from the level root
+  v.Field("wrong", wrong);        // the same, optional
+}
+
+LevelSolution::Stroke LevelSolution::ToWorld(const Stroke& stroke) const {
+  const engine::Vector2 origin = transform()->position().xy();
+  Stroke out;
+  out.reserve(stroke.size());
+  for (const engine::Vector2& p : stroke) out.push_back(origin + p);
+  return out;
+}

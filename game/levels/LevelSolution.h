@@ -1,0 +1,23 @@
+#pragma once
+// LevelSolution: the gesture that solves a level, kept with the level's own
+// data so the level checker and the demo mode can play it. A stroke is the
+// list of points a finger passes, from landing to lift, in world units
+// relative to the level root (so the level may sit anywhere on screen).
+// `wrong`, when given, replaces the wrong gestures the checker makes itself.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+
+class LevelSolution : public engine::Component {
+ public:
+  using Stroke = std::vector<engine::Vector2>;
+
+  std::vector<Stroke> solution;  // world units from the level root
+  std::vector<Stroke> wrong;     // world units from the level root; may be empty
+
+  // A stroke's points in world units, placed by the level root's current position.
+  Stroke ToWorld(const Stroke& stroke) const;
+
+  void Fields(engine::FieldVisitor& v) override;
+};
