@@ -43,6 +43,18 @@ class Texture {
 class RenderTexture : public Texture {
  public:
   RenderTexture(int width, int height, int depthBits = 0);
+  // Empties the texture (to transparent) before its next use. A new one
+  // starts empty.
+  void Clear() { clearPending_ = true; }
+  // For the renderer: true once after each Clear().
+  bool TakeClearRequest() const {
+    const bool pending = clearPending_;
+    clearPending_ = false;
+    return pending;
+  }
+
+ private:
+  mutable bool clearPending_ = true;
 };
 
 // A picture by name: "ui/button_green" is Assets/Sprites/ui/button_green.svg

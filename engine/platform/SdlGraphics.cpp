@@ -1,0 +1,553 @@
+#include "engine/platform/SdlGraphics.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FillMesh.h"
+#include "engine/render/LineMesh.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/SpriteData.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxSpriteTextures = 400;
+const SDL_Color kLetterbox{16, 20, 24, 255};
+const SDL_Color kMagenta{255, 0, 255, 255};
+
+std::vector<SdlGraphics*>& Live() {
+  static std::vector<SdlGraphics*> live;
+  return live;
+}
+
+void ReleaseEverywhere(uint64_t id) {
+  for (SdlGraphics* g : Live()) g->Release(id);
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// SVGs are rasterised at one of these widths (the next one up from the drawn
+// size), so a scale tween reuses a few textures instead of making one a frame.
+int RasterBucket(float pixels) {
+  static const int kSizes[] = {16, 24, 32, 48, 64, 80, 96, 128, 160, 192, 256, 320, 384, 448,
+                               512, 640, 768, 896, 1024, 1280, 1536, 2048};
+  for (int s : kSizes)
+    if (pixels <= s) return s;
+  return 2048;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+float Length(Vector2 v) { return v.Magnitude(); }
+
+}  // namespace
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
+    : renderer_(renderer), text_(std::make_unique<SdlText>(renderer)) {
+  hideBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD);
+  showBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  // The mask needs a custom blend mode; the software renderer refuses it
+  // (-1), and then masks run on the CPU with the same result.
+  if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
+    gpuMask_ = SDL_SetTextureBlendMode(probe, hideBlend_) == 0 && SDL_SetTextureBlendMode(probe, showBlend_) == 0;
+    SDL_DestroyTexture(probe);
+  }
+  Log::Info("renderer " + RendererName() + ": masks on the " + (gpuMask_ ? "GPU blend mode" : "CPU alpha plane"));
+  Live().push_back(this);
+  detail::SetTextureReleaseHook(&ReleaseEverywhere);
+  SetCurrent(this);
+}
+
+SdlGraphics::~SdlGraphics() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (Current() == this) SetCurrent(live.empty() ? nullptr : live.back());
+  if (live.empty()) detail::SetTextureReleaseHook(nullptr);
+  text_.reset();
+  for (auto& [id, t] : gpuTextures_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : spriteTextures_)
+    if (t) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : {frame_, scratch_, maskScratch_, staging_, placeholder_})
+    if (t) SDL_DestroyTexture(t);
+}
+
+std::string SdlGraphics::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+void SdlGraphics::Release(uint64_t textureId) {
+  auto it = gpuTextures_.find(textureId);
+  if (it == gpuTextures_.end()) return;
+  if (SDL_GetRenderTarget(renderer_) == it->second) SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(it->second);
+  gpuTextures_.erase(it);
+}
+
+// ---- views and the frame ---------------------------------------------------
+
+void SdlGraphics::SetView(const Camera* camera, int width, int height) {
+  view_.width = std::max(1, width);
+  view_.height = std::max(1, height);
+  if (camera) {
+    view_.centre = camera->ViewCentre();
+    view_.ppu = camera->PixelsPerUnit(view_.width, view_.height);
+  } else {
+    view_.centre = {};
+    view_.ppu = std::min(view_.width / Screen::kCanvasWidth, view_.height / Screen::kCanvasHeight) *
+                Screen::kUnitsPerWorldUnit;
+  }
+}
+
+void SdlGraphics::DrawCamera(const Camera* camera) {
+  for (Drawable* d : CollectDrawables(Scene::Active(), camera)) d->Draw(*this);
+}
+
+SDL_Texture* SdlGraphics::EnsureTarget(SDL_Texture*& tex, int access, Uint32 format) {
+  int w = 0, h = 0;
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  if (!tex || w != view_.width || h != view_.height) {
+    if (tex) SDL_DestroyTexture(tex);
+    tex = SDL_CreateTexture(renderer_, format, access, view_.width, view_.height);
+    if (!tex) {
+      Log::Error(std::string("could not make a ") + std::to_string(view_.width) + "x" + std::to_string(view_.height) +
+                 " texture: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  return tex;
+}
+
+void SdlGraphics::RenderFrame() {
+  for (Camera* cam : TextureCameras()) {
+    SDL_Texture* target = GpuTexture(*cam->targetTexture);
+    if (!target) continue;
+    SDL_SetRenderTarget(renderer_, target);
+    SetView(cam, cam->targetTexture->width(), cam->targetTexture->height());
+    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+      const SDL_Color c = ToSdl(cam->backgroundColor);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderClear(renderer_);
+    }
+    DrawCamera(cam);
+  }
+
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const Camera* main = Camera::main();
+  SetView(main, outW, outH);
+  if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+  SDL_RenderClear(renderer_);
+
+  // The canvas area, letterboxed and centred; nothing is drawn outside it.
+  const float fit = std::min(view_.width / Screen::kCanvasWidth, view_.height / Screen::kCanvasHeight);
+  SDL_Rect canvas;
+  canvas.w = std::max(1, static_cast<int>(std::lround(Screen::kCanvasWidth * fit)));
+  canvas.h = std::max(1, static_cast<int>(std::lround(Screen::kCanvasHeight * fit)));
+  canvas.x = (view_.width - canvas.w) / 2;
+  canvas.y = (view_.height - canvas.h) / 2;
+  const SDL_Color bg = main ? ToSdl(main->backgroundColor) : SDL_Color{38, 50, 56, 255};
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(renderer_, &canvas);
+  SDL_RenderSetClipRect(renderer_, &canvas);
+  DrawCamera(main);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlGraphics::Present() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (frame_) {
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+Vector2 SdlGraphics::WorldToTargetPixel(Vector2 world) const {
+  return (world - view_.centre) * view_.ppu + Vector2{view_.width / 2.f, view_.height / 2.f};
+}
+
+Quad SdlGraphics::ViewQuad() const {
+  const float hw = view_.width / 2.f / view_.ppu, hh = view_.height / 2.f / view_.ppu;
+  return Quad::FromRect({view_.centre.x - hw, view_.centre.y - hh, 2 * hw, 2 * hh});
+}
+
+SDL_Vertex SdlGraphics::ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const {
+  const Vector2 p = WorldToTargetPixel(world);
+  SDL_Vertex v;
+  v.position = {p.x, view_.height - p.y};
+  v.color = c;
+  v.tex_coord = {uv.x, uv.y};
+  return v;
+}
+
+// ---- textures -----------------------------------------------------------------
+
+SDL_Texture* SdlGraphics::GpuTexture(const Texture& texture) {
+  auto it = gpuTextures_.find(texture.id());
+  SDL_Texture* tex = it == gpuTextures_.end() ? nullptr : it->second;
+  if (!tex) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture.width(),
+                            texture.height());
+    if (!tex) {
+      Log::Error("could not make a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
+                 " render texture: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    gpuTextures_[texture.id()] = tex;
+  }
+  const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
+  if (rt && rt->TakeClearRequest()) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  return tex;
+}
+
+SDL_Texture* SdlGraphics::Placeholder() {
+  if (!placeholder_) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, kMagenta.r, kMagenta.g, kMagenta.b, 255));
+    placeholder_ = MakeTexture(renderer_, s);
+    if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+  }
+  return placeholder_;
+}
+
+SDL_Texture* SdlGraphics::SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+  const Sprite::Data* d = sprite.data();
+  if (!d || d->kind == Sprite::Data::Kind::Missing || spriteFailed_.count(d->id)) return Placeholder();
+  if (d->kind == Sprite::Data::Kind::Emoji) {
+    SDL_Texture* t = text_->EmojiTexture(d->codepoint);
+    if (t) return t;
+    spriteFailed_[d->id] = true;
+    Log::Error("sprite \"" + d->name + "\": the emoji font has no such glyph; showing a placeholder");
+    return Placeholder();
+  }
+  int width = 0;
+  int height = 0;
+  if (d->kind == Sprite::Data::Kind::Svg) {
+    const bool wide = d->nativeSize.x >= d->nativeSize.y;
+    const int bucket = RasterBucket(wide ? pixelWidth : pixelHeight);
+    const float aspect = d->nativeSize.y / d->nativeSize.x;
+    width = wide ? bucket : std::max(1, static_cast<int>(std::lround(bucket / aspect)));
+    height = wide ? std::max(1, static_cast<int>(std::lround(bucket * aspect))) : bucket;
+  }
+  const auto key = std::make_pair(d->id, width);
+  if (auto it = spriteTextures_.find(key); it != spriteTextures_.end()) return it->second;
+  if (spriteTextures_.size() > kMaxSpriteTextures) {
+    for (auto& [k, t] : spriteTextures_)
+      if (t) SDL_DestroyTexture(t);
+    spriteTextures_.clear();
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size()));
+  SDL_Surface* surface = nullptr;
+  if (rw) surface = d->kind == Sprite::Data::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+  if (rw) SDL_RWclose(rw);
+  SDL_Texture* tex = MakeTexture(renderer_, surface);
+  if (!tex) {
+    spriteFailed_[d->id] = true;
+    Log::Error("sprite file " + d->path + " could not be read (" + IMG_GetError() + "); showing a placeholder");
+    return Placeholder();
+  }
+  spriteTextures_[key] = tex;
+  return tex;
+}
+
+// ---- drawing ------------------------------------------------------------------
+
+void SdlGraphics::DrawPicture(const SpriteDraw& d, SDL_BlendMode blend) {
+  const Vector2 c0 = d.quad.corners[0];
+  const Vector2 up = d.quad.corners[1] - c0;
+  const Vector2 right = d.quad.corners[3] - c0;
+  SDL_Texture* tex = nullptr;
+  if (d.texture) {
+    tex = GpuTexture(*d.texture);
+  } else if (d.sprite.IsSet()) {
+    tex = SpriteTexture(d.sprite, Length(right) * view_.ppu, Length(up) * view_.ppu);
+  }
+  if (!tex) tex = Placeholder();
+  if (!tex) return;
+  const std::vector<Vector2> tris = FillTriangles(d.fillMethod, d.fillOrigin, d.fillAmount, d.fillClockwise);
+  if (tris.empty()) return;
+  const SDL_Color color = ToSdl(d.color);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(tris.size());
+  for (const Vector2& uv : tris) {
+    const Vector2 world = c0 + right * uv.x + up * uv.y;
+    const Vector2 tc{d.flipX ? 1 - uv.x : uv.x, d.flipY ? uv.y : 1 - uv.y};
+    verts.push_back(ToVertex(world, color, tc));
+  }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void SdlGraphics::DrawSprite(const SpriteDraw& draw) { DrawPicture(draw, SDL_BLENDMODE_BLEND); }
+
+void SdlGraphics::DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) {
+  if (vertices.size() < 3) return;
+  SDL_Texture* tex = texture ? GpuTexture(*texture) : nullptr;
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(vertices.size());
+  const size_t whole = vertices.size() / 3 * 3;  // a trailing partial triangle is dropped
+  for (size_t i = 0; i < whole; ++i)
+    verts.push_back(ToVertex(vertices[i].position, ToSdl(vertices[i].color), vertices[i].uv));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color) {
+  if (points.empty() || !(width > 0)) return;
+  std::vector<Vector2> pixels;
+  pixels.reserve(points.size());
+  for (const Vector2& p : points) pixels.push_back(WorldToTargetPixel(p));
+  const float widthPx = width * view_.ppu;
+  const std::vector<Vector2> tris = LineTriangles(pixels, widthPx, DiscSegments(widthPx / 2));
+  const SDL_Color c = ToSdl(color);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(tris.size());
+  for (const Vector2& p : tris) {
+    SDL_Vertex v;
+    v.position = {p.x, view_.height - p.y};
+    v.color = c;
+    v.tex_coord = {0, 0};
+    verts.push_back(v);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) {
+  if (utf8.empty()) return;
+  const float pxPerCanvasUnit = view_.ppu / Screen::kUnitsPerWorldUnit;
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize * pxPerCanvasUnit)), 1, 512);
+  // The box in pixels, y down from its top-left corner, as the layout has it.
+  const Vector2 tl = WorldToTargetPixel(box.corners[1]);
+  const Vector2 tr = WorldToTargetPixel(box.corners[2]);
+  const Vector2 bl = WorldToTargetPixel(box.corners[0]);
+  const float boxW = Length(tr - tl), boxH = Length(bl - tl);
+  if (boxW < 1e-3f || boxH < 1e-3f) return;
+  const Vector2 ux = (tr - tl) / boxW, uy = (bl - tl) / boxH;
+  const SdlText::Layout& layout =
+      text_->GetLayout(utf8, style.fontStyle, pixelSize, style.wrap ? boxW : 0, style.lineSpacing);
+  float top = 0;
+  if (style.verticalAlign == TextVAlign::Middle) top = (boxH - layout.height) / 2;
+  if (style.verticalAlign == TextVAlign::Bottom) top = boxH - layout.height;
+  const SDL_Color tint = ToSdl(style.color);
+  const SDL_Color emojiTint{255, 255, 255, tint.a};
+  for (const SdlText::Run& run : layout.runs) {
+    SDL_Texture* tex = text_->RunTexture(run, style.fontStyle, pixelSize);
+    if (!tex) continue;
+    const float lineW = run.line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[run.line] : 0;
+    float left = 0;
+    if (style.align == TextAlign::Center) left = (boxW - lineW) / 2;
+    if (style.align == TextAlign::Right) left = boxW - lineW;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    // Glyph runs keep their texture's pixel size; emoji scale to the run.
+    const float w = run.face == SdlText::Face::Emoji ? run.w : static_cast<float>(texW);
+    const float h = run.face == SdlText::Face::Emoji ? run.h : static_cast<float>(texH);
+    const Vector2 o = tl + ux * (left + run.x) + uy * (top + run.y);
+    const Vector2 corners[4] = {o, o + ux * w, o + ux * w + uy * h, o + uy * h};
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const SDL_Color c = run.face == SdlText::Face::Emoji ? emojiTint : tint;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = {corners[i].x, view_.height - corners[i].y};
+      v[i].color = c;
+      v[i].tex_coord = {uvs[i].x, uvs[i].y};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+  }
+}
+
+Vector2 SdlGraphics::MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) {
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, 512);
+  const SdlText::Layout& layout = text_->GetLayout(utf8, style.fontStyle, pixelSize, wrapWidth, style.lineSpacing);
+  const float scale = style.fontSize > 0 ? style.fontSize / pixelSize : 1;
+  return {layout.width * scale, layout.height * scale};
+}
+
+// ---- masks --------------------------------------------------------------------
+
+void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad, MaskMode mode) {
+  if (mode == MaskMode::None) {
+    DrawSprite(picture);
+    return;
+  }
+  // The picture's pixel bounds in this target (SDL rows run down).
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const Vector2& c : picture.quad.corners) {
+    const Vector2 p = WorldToTargetPixel(c);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, view_.height - p.y);
+    maxY = std::max(maxY, view_.height - p.y);
+  }
+  SDL_Rect r;
+  r.x = std::max(0, static_cast<int>(std::floor(minX)));
+  r.y = std::max(0, static_cast<int>(std::floor(minY)));
+  r.w = std::min(view_.width, static_cast<int>(std::ceil(maxX))) - r.x;
+  r.h = std::min(view_.height, static_cast<int>(std::ceil(maxY))) - r.y;
+  if (r.w <= 0 || r.h <= 0) return;
+  SDL_Texture* maskTex = GpuTexture(mask);
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (!maskTex || !EnsureTarget(scratch_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) {
+    DrawSprite(picture);
+    return;
+  }
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &clip);
+
+  // 1. The picture alone, copied (not blended) into the scratch texture.
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &r);
+  DrawPicture(picture, SDL_BLENDMODE_NONE);
+
+  // The mask laid over maskQuad, uv (0,0) at its top-left.
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex mv[4] = {ToVertex(maskQuad.corners[0], white, {0, 1}), ToVertex(maskQuad.corners[1], white, {0, 0}),
+                      ToVertex(maskQuad.corners[2], white, {1, 0}), ToVertex(maskQuad.corners[3], white, {1, 1})};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_Texture* result = scratch_;
+
+  if (MaskOnGpu()) {
+    // 2a. Scale the picture's alpha by the mask's, colour untouched.
+    SDL_SetTextureBlendMode(maskTex, mode == MaskMode::HideWhereCovered ? hideBlend_ : showBlend_);
+    SDL_RenderGeometry(renderer_, maskTex, mv, 4, indices, 6);
+    SDL_SetTextureBlendMode(maskTex, SDL_BLENDMODE_BLEND);
+  } else if (EnsureTarget(maskScratch_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888) &&
+             EnsureTarget(staging_, SDL_TEXTUREACCESS_STREAMING, SDL_PIXELFORMAT_RGBA32)) {
+    // 2b. The same on the CPU: the mask drawn the same way, read back as an
+    // alpha plane, and the picture's alpha scaled by it pixel by pixel.
+    SDL_SetRenderTarget(renderer_, maskScratch_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetTextureBlendMode(maskTex, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, maskTex, mv, 4, indices, 6);
+    SDL_SetTextureBlendMode(maskTex, SDL_BLENDMODE_BLEND);
+    const Pixels plane = Read(maskScratch_, &r);
+    Pixels pic = Read(scratch_, &r);
+    if (plane.rgba.size() == pic.rgba.size() && !pic.rgba.empty()) {
+      const bool hide = mode == MaskMode::HideWhereCovered;
+      for (size_t i = 3; i < pic.rgba.size(); i += 4) {
+        const int m = hide ? 255 - plane.rgba[i] : plane.rgba[i];
+        pic.rgba[i] = static_cast<uint8_t>((pic.rgba[i] * m + 127) / 255);
+      }
+      SDL_UpdateTexture(staging_, &r, pic.rgba.data(), r.w * 4);
+      result = staging_;
+    }
+  }
+
+  // 3. The masked picture onto the target.
+  SDL_SetRenderTarget(renderer_, target);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, result, &r, &r);
+}
+
+// ---- reading back -------------------------------------------------------------
+
+Pixels SdlGraphics::Read(SDL_Texture* target, const SDL_Rect* rect) {
+  Pixels out;
+  int w = 0, h = 0;
+  if (rect) {
+    w = rect->w;
+    h = rect->h;
+  } else if (target) {
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  if (w <= 0 || h <= 0) return out;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  if (SDL_RenderReadPixels(renderer_, rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+    Log::Error(std::string("could not read pixels back: ") + SDL_GetError());
+    out = {};
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  return out;
+}
+
+Pixels SdlGraphics::ReadScreen() {
+  if (!frame_) return {};
+  return Read(frame_, nullptr);
+}
+
+Pixels SdlGraphics::ReadTexture(const Texture& texture) {
+  SDL_Texture* tex = GpuTexture(texture);
+  return tex ? Read(tex, nullptr) : Pixels{};
+}
+
+bool SdlGraphics::SaveScreenshot(const std::string& file) {
+  Pixels p = ReadScreen();
+  if (p.rgba.empty()) {
+    Log::Error("screenshot " + file + ": no frame has been drawn yet");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Error("screenshot " + file + ": " + SDL_GetError());
+    return false;
+  }
+  const int rc = IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("screenshot " + file + " could not be written: " + IMG_GetError());
+    return false;
+  }
+  Log::Info("screenshot written: " + file);
+  return true;
+}
+
+}  // namespace engine

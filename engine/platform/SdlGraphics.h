@@ -1,0 +1,84 @@
+#pragma once
+// SdlGraphics: Graphics on an SDL_Renderer. Each frame is drawn into a
+// frame texture (so screenshots can read it at any time), texture cameras
+// first, then the main camera letterboxed onto the canvas; Present copies it
+// to the window. Owned by the platform, one per renderer.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/platform/SdlText.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+class Camera;
+
+class SdlGraphics final : public Graphics {
+ public:
+  explicit SdlGraphics(SDL_Renderer* renderer);
+  ~SdlGraphics() override;
+  SdlGraphics(const SdlGraphics&) = delete;
+  SdlGraphics& operator=(const SdlGraphics&) = delete;
+
+  // Draws the active scene into the frame texture.
+  void RenderFrame();
+  // Shows the frame texture in the window.
+  void Present();
+
+  void DrawSprite(const SpriteDraw& draw) override;
+  void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) override;
+  void DrawPolyline(const std::vector<Vector2>& points, float width, Color color) override;
+  void DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) override;
+  void DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad, MaskMode mode) override;
+  Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) override;
+  Vector2 WorldToTargetPixel(Vector2 world) const override;
+  Quad ViewQuad() const override;
+  Pixels ReadScreen() override;
+  Pixels ReadTexture(const Texture& texture) override;
+  bool SaveScreenshot(const std::string& file) override;
+  bool MaskOnGpu() const override { return gpuMask_ && !forceCpuMask_; }
+  void ForceCpuMask(bool force) override { forceCpuMask_ = force; }
+  std::string RendererName() const override;
+
+  // Frees the GPU side of a texture that went away.
+  void Release(uint64_t textureId);
+
+ private:
+  struct View {
+    Vector2 centre;
+    float ppu = 128;  // pixels per world unit
+    int width = 1, height = 1;
+  };
+
+  void SetView(const Camera* camera, int width, int height);
+  void DrawCamera(const Camera* camera);
+  SDL_Texture* GpuTexture(const Texture& texture);
+  SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
+  SDL_Texture* Placeholder();
+  void DrawPicture(const SpriteDraw& d, SDL_BlendMode blend);
+  SDL_Texture* EnsureTarget(SDL_Texture*& tex, int access, Uint32 format);
+  Pixels Read(SDL_Texture* target, const SDL_Rect* rect);
+  SDL_Vertex ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const;
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlText> text_;
+  View view_;
+  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* scratch_ = nullptr;      // picture of a masked draw
+  SDL_Texture* maskScratch_ = nullptr;  // CPU mask path: the mask as drawn
+  SDL_Texture* staging_ = nullptr;      // CPU mask path: the result
+  SDL_Texture* placeholder_ = nullptr;
+  SDL_BlendMode hideBlend_;
+  SDL_BlendMode showBlend_;
+  bool gpuMask_ = false;
+  bool forceCpuMask_ = false;
+  std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;             // render textures by id
+  std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;    // sprite id, raster width
+  std::map<uint64_t, bool> spriteFailed_;                             // rasterising failed (logged once)
+};
+
+}  // namespace engine
