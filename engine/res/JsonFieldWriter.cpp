@@ -1,7 +1,6 @@
 #include "engine/res/JsonFieldWriter.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/res/StoredJson.h"
 
@@ -23,11 +22,13 @@ nlohmann::json JsonFieldWriter::ColorToJson(Color c) {
   const int r = ByteStep(c.r), g = ByteStep(c.g), b = ByteStep(c.b), a = ByteStep(c.a);
   if (r < 0 || g < 0 || b < 0 || a < 0)
     return nlohmann::json::array({FloatToJson(c.r), FloatToJson(c.g), FloatToJson(c.b), FloatToJson(c.a)});
-  char text[10];
-  if (a == 255)
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
-  else
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", r, g, b, a);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const int channels[4] = {r, g, b, a};
+  std::string text = "#";
+  for (int i = 0; i < (a == 255 ? 3 : 4); ++i) {
+    text += kHex[channels[i] / 16];
+    text += kHex[channels[i] % 16];
+  }
   return text;
 }
 

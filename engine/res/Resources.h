@@ -40,7 +40,8 @@ class Prefab {
 
 class Resources {
  public:
-  // Where Assets/ lives; defaults to the source tree's Assets/ or ./Assets.
+  // Where Assets/ lives; defaults to the source tree's Assets/ or ./Assets
+  // (an empty dir goes back to that default). Rescans and forgets the cache.
   static void SetAssetsRoot(const std::string& dir);
   static const std::string& AssetsRoot();
   // Rescans the Resources folders; a name found in two of them is an error line.

@@ -57,9 +57,12 @@ std::string DescribeJson(const nlohmann::json& value) {
   constexpr size_t kMaxShown = 40;
   switch (value.type()) {
     case nlohmann::json::value_t::object:
-      return "an object";
-    case nlohmann::json::value_t::array:
-      return value.empty() ? "[]" : "an array of " + std::to_string(value.size());
+    case nlohmann::json::value_t::array: {
+      // Short ones are shown as written; long ones by their kind.
+      const std::string shown = value.dump();
+      if (shown.size() <= kMaxShown) return shown;
+      return value.is_object() ? "an object" : "an array of " + std::to_string(value.size());
+    }
     case nlohmann::json::value_t::string: {
       const std::string& s = value.get_ref<const std::string&>();
       if (s.size() <= kMaxShown) return value.dump();
