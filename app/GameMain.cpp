@@ -1,0 +1,3 @@
+#include "app/GameMain.h"
+
+int GameMain(int, char**) { return 0; }

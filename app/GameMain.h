@@ -1,0 +1,2 @@
+#pragma once
+int GameMain(int argc, char** argv);
