@@ -28,10 +28,10 @@ float AudioMixerGroup::Gain() const {
 }
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
-  auto& master = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Master", nullptr));
-  auto& music = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Music", master.get()));
-  auto& sfx = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "SFX", master.get()));
-  exposed_ = {{"MasterVol", master.get()}, {"MusicVol", music.get()}, {"SFXVol", sfx.get()}};
+  AudioMixerGroup* master = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Master", nullptr)).get();
+  AudioMixerGroup* music = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Music", master)).get();
+  AudioMixerGroup* sfx = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "SFX", master)).get();
+  exposed_ = {{"MasterVol", master}, {"MusicVol", music}, {"SFXVol", sfx}};
 }
 
 AudioMixer* AudioMixer::Main() { return Load("Main"); }

@@ -39,10 +39,8 @@ Rect Collider2D::bounds() {
           box.upperBound.y - box.lowerBound.y};
 }
 
+// "enabled" is stored for every component by the loader itself.
 void Collider2D::Fields(FieldVisitor& v) {
-  bool on = enabled();
-  v.Field("enabled", on);
-  if (on != enabled()) SetEnabled(on);
   v.Field("isTrigger", isTrigger);
   v.Field("offset", offset);
 }

@@ -128,10 +128,23 @@ bool PhysicsWorld::FixtureContains(const b2Fixture* fixture, b2Vec2 point) {
 }
 
 void PhysicsWorld::SyncAll() {
-  for (Collider2D* collider : colliders_) Sync(collider);
+  for (Collider2D* collider : colliders_) SyncOne(collider);
+  Flush();
 }
 
 bool PhysicsWorld::Sync(Collider2D* collider) {
+  const bool findable = SyncOne(collider);
+  Flush();
+  return findable;
+}
+
+void PhysicsWorld::Flush() {
+  if (!proxiesMoved_) return;
+  proxiesMoved_ = false;
+  world_.Step(0, 1, 1);
+}
+
+bool PhysicsWorld::SyncOne(Collider2D* collider) {
   ColliderState& state = *collider->state_;
   if (!Findable(collider)) {
     if (state.body && state.body->IsEnabled()) state.body->SetEnabled(false);
@@ -154,7 +167,10 @@ bool PhysicsWorld::Sync(Collider2D* collider) {
     state.built = true;
   }
   if (collider->gameObject()->layer != state.layer) SetLayer(collider, state);
-  if (!state.body->IsEnabled()) state.body->SetEnabled(true);
+  if (!state.body->IsEnabled()) {
+    state.body->SetEnabled(true);
+    proxiesMoved_ = true;
+  }
   return true;
 }
 
@@ -166,6 +182,7 @@ void PhysicsWorld::Rebuild(Collider2D* collider, ColliderState& state) {
     state.body = world_.CreateBody(&def);
   }
   while (b2Fixture* fixture = state.body->GetFixtureList()) state.body->DestroyFixture(fixture);
+  proxiesMoved_ = true;
 
   const Affine2& m = state.matrix;
   b2FixtureDef def;
@@ -234,6 +251,7 @@ void PhysicsWorld::SetLayer(Collider2D* collider, ColliderState& state) {
     filter.categoryBits = CategoryBits(layer);
     f->SetFilterData(filter);
   }
+  proxiesMoved_ = true;
 }
 
 void PhysicsWorld::Query(const b2AABB& box, int layerMask, std::vector<b2Fixture*>& out) {

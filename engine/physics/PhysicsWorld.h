@@ -60,11 +60,17 @@ class PhysicsWorld {
   std::function<int(const GameObject&)> sortingOrder;
 
  private:
+  bool SyncOne(Collider2D* collider);
   void Rebuild(Collider2D* collider, ColliderState& state);
   void SetLayer(Collider2D* collider, ColliderState& state);
+  // Box2D remembers every proxy that moved until the world steps; a world
+  // that is never stepped would pile them up. A zero-length step clears them
+  // (static sensors make no contacts, so it does nothing else).
+  void Flush();
 
   b2World world_{b2Vec2(0, 0)};
   std::vector<Collider2D*> colliders_;
+  bool proxiesMoved_ = false;
 };
 
 }  // namespace detail

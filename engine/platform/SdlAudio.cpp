@@ -100,6 +100,8 @@ void CloseDevice(Device& d) {
   d.open = false;
   d.tried = false;
   d.driver.clear();
+  // The next open tries the real sound device again.
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 Device::~Device() {
