@@ -36,6 +36,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
+  // True once Destroy was called on this component or its object (it is freed
+  // at the end of the frame; callbacks aimed at it no longer run).
+  bool IsDestroyed() const;
 
   // The type name this component is registered under ("Image", "GameplayManager").
   const char* TypeName() const;

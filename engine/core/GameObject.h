@@ -36,13 +36,14 @@ class GameObject : public Object {
   bool activeInHierarchy() const;
   // True once Destroy was called on this object or an ancestor.
   bool IsDestroyed() const;
+  // True when DontDestroyOnLoad kept this object's root.
+  bool IsKeptOnLoad() const;
 
+  // nullptr (with an error line) when the component cannot be added (a second
+  // Transform).
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = owned.get();
-    AttachComponent(std::move(owned));
-    return raw;
+    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   // Adds a component made elsewhere (the resource loader makes them by type name).
   Component* AttachComponent(std::unique_ptr<Component> component);
@@ -105,7 +106,12 @@ class GameObject : public Object {
   friend class Transform;
   friend class Scene;
   friend class Component;
+  friend void DontDestroyOnLoad(GameObject* object);
   GameObject(std::string name_, bool rect);
+  static GameObject* MakeLive(const std::string& name, bool rect, Transform* parent);
+  // Takes this object out of its parent's children (or the scene's roots) and
+  // hands over ownership; nullptr for a detached root, which someone else owns.
+  std::unique_ptr<GameObject> DetachFromParent();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

@@ -34,7 +34,11 @@ Object::Object() {
   instanceId_ = t.nextInstanceId++;
 }
 
-Object::~Object() {
+Object::~Object() { ReleaseHandles(); }
+
+void Object::ReleaseHandles() {
+  if (released_) return;
+  released_ = true;
   SlotTable& t = Table();
   Slot& s = t.slots[slot_];
   s.object = nullptr;
@@ -42,7 +46,7 @@ Object::~Object() {
   t.freeList.push_back(slot_);
 }
 
-uint32_t Object::SlotGeneration() const { return Table().slots[slot_].generation; }
+uint32_t Object::SlotGeneration() const { return released_ ? 0 : Table().slots[slot_].generation; }
 
 Object* detail::LookupSlot(uint32_t index, uint32_t generation) {
   SlotTable& t = Table();

@@ -19,11 +19,19 @@ class Object {
   // Unique for the run, never reused; what the game calls the instance id.
   int GetInstanceID() const { return instanceId_; }
   uint32_t SlotIndex() const { return slot_; }
+  // 0 once the handles were released: a handle made now reads as empty.
   uint32_t SlotGeneration() const;
+
+  // Makes every handle to this object read as empty from now on, before the
+  // object is actually freed. The scene does this for a whole subtree before
+  // deleting it, so destructors never reach a half-destroyed neighbour
+  // through a handle. The destructor does it otherwise.
+  void ReleaseHandles();
 
  private:
   uint32_t slot_;
   int instanceId_;
+  bool released_ = false;
 };
 
 namespace detail {

@@ -24,6 +24,9 @@ struct ComponentInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;
   std::map<std::string, std::function<void(Component&)>> methods;
+  // True when a component is of this type or derives from it, so a method a
+  // base class registered is found for its subclasses too.
+  std::function<bool(const Component&)> isInstance;
 };
 
 class ComponentRegistry {
@@ -31,7 +34,10 @@ class ComponentRegistry {
   static bool Register(ComponentInfo info);  // false (and an error line) on a duplicate name
   static const ComponentInfo* Find(const std::string& name);
   static const ComponentInfo* Find(std::type_index type);
-  static std::vector<std::string> Names();
+  static std::vector<std::string> Names();  // sorted
+  // The invocable method `method` of c's class or of a registered base class;
+  // nullptr when there is none.
+  static const std::function<void(Component&)>* FindMethod(const Component& c, const std::string& method);
 };
 
 template <class T>
@@ -42,6 +48,7 @@ bool RegisterComponent(const char* name,
   info.type = typeid(T);
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     info.make = [] { return std::unique_ptr<Component>(new T()); };
+  info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   for (const auto& [method, fn] : methods) {
     auto member = fn;
     info.methods[method] = [member](Component& c) { (static_cast<T&>(c).*member)(); };

@@ -42,14 +42,21 @@ class Scene {
   // Internal: called by GameObject/Component.
   void OnComponentAdded(Component* c);
   void OnActivationChanged(GameObject* g);
+  void OnEnabledChanged(Component* c);
   void RequestDestroy(GameObject* g);
   void RequestDestroy(Component* c);
   void AdoptRoot(std::unique_ptr<GameObject> g, int index = -1);
   std::unique_ptr<GameObject> ReleaseRoot(GameObject* g);
 
  private:
+  // Awake (when due) and then the OnEnable/OnDisable that the component's
+  // current state calls for.
   void Activate(Component* c);
+  void AwakeIfDue(Component* c);
+  void SyncEnabled(Component* c);
+  // Brings every component under g in line with g's new activation.
   void RefreshActivation(GameObject* g);
+  // OnDisable, then OnDestroy, for the whole subtree; then frees it.
   void DestroyNow(GameObject* g);
   void DestroyComponentNow(Component* c);
 
