@@ -1,0 +1,71 @@
+// The cost of one frame with a scene of the size the game runs: 1,000
+// objects, 100 of them with an Update that does a little work, and 300
+// tweens looping for ever.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+// Bobs its object up and down, as a level's idle decoration would.
+class Bobber : public engine::Component {
+ public:
+  float phase = 0;
+
+ protected:
+  void Update() override {
+    phase += 0.05f;
+    engine::Transform* t = transform();
+    engine::Vector3 p = t->localPosition();
+    p.y = std::sin(phase) * 0.1f;
+    t->SetLocalPosition(p);
+  }
+};
+
+void BuildScene() {
+  engine::Scene::Active().BeginBuild();
+  // 20 roots of 50 objects each, two levels deep, like screens of items.
+  int made = 0;
+  for (int r = 0; r < 20; ++r) {
+    engine::GameObject* root = engine::GameObject::Create("Root" + std::to_string(r));
+    ++made;
+    engine::Transform* group = nullptr;
+    for (int i = 1; i < 50; ++i) {
+      engine::Transform* parent = (i % 7 == 1) ? root->transform() : group;
+      engine::GameObject* g = engine::GameObject::Create("Item" + std::to_string(i), parent);
+      if (i % 7 == 1) group = g->transform();
+      g->transform()->SetLocalPosition({i * 0.01f, r * 0.1f, 0});
+      if (made % 10 == 0) g->AddComponent<Bobber>()->phase = static_cast<float>(made);
+      ++made;
+      if (made <= 300) {
+        engine::Tweens::Scale(g->transform(), 1.2f, 0.5f + 0.001f * made)
+            .SetLoops(-1, engine::LoopType::Restart)
+            .SetEase(engine::Ease::OutBack);
+      }
+    }
+  }
+  engine::Scene::Active().EndBuild();
+}
+
+void BM_EngineStep(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  engine::Engine::Get().Reset();
+  BuildScene();
+  engine::Engine::Get().Step(1.f / 60.f);  // the Starts
+  for (auto _ : state) engine::Engine::Get().Step(1.f / 60.f);
+  state.counters["tweens"] = engine::Tweens::ActiveCount();
+  state.counters["roots"] = static_cast<double>(engine::Scene::Active().roots().size());
+  engine::Engine::Get().Reset();
+}
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

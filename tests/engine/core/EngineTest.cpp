@@ -1,0 +1,86 @@
+// One Engine::Step runs its phases in a fixed order, with or without a
+// platform; Reset leaves a clean slate.
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "tests/engine/core/CoreFixture.h"
+
+namespace {
+
+using coretest::AddProbe;
+using coretest::Calls;
+using coretest::Probe;
+using engine::GameObject;
+
+class FakePlatform : public engine::Platform {
+ public:
+  bool quit = false;
+  bool PollEvents() override {
+    Calls().push_back("events");
+    return !quit;
+  }
+  void UpdateInput() override { Calls().push_back("input"); }
+  void Render() override { Calls().push_back("render"); }
+  void Present() override { Calls().push_back("present"); }
+  float FrameDelta() override { return 1.f / 60.f; }
+};
+
+class Animated : public engine::Component {
+ protected:
+  void AnimationUpdate() override { Calls().push_back("animation"); }
+  bool WantsAnimationUpdate() const override { return true; }
+};
+
+class EngineStep : public coretest::CoreTest {
+ protected:
+  void TearDown() override {
+    engine::Engine::Get().SetPlatform(nullptr);
+    CoreTest::TearDown();
+  }
+};
+
+TEST_F(EngineStep, RunsThePhasesInFrameOrder) {
+  auto platform = std::make_unique<FakePlatform>();
+  FakePlatform* fake = platform.get();
+  engine::Engine::Get().SetPlatform(std::move(platform));
+
+  GameObject* g = GameObject::Create("G");
+  Probe* probe = AddProbe(g, "G");
+  g->AddComponent<Animated>();
+  engine::StartRoutine(probe, [] { return true; }, [] { Calls().push_back("routine"); });
+  engine::Invoke(probe, "Ping", 0);
+  engine::Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f).OnStart([] { Calls().push_back("tween"); });
+  AddProbe(GameObject::Create("D"), "D")->onUpdate = [](Probe& self) { engine::Destroy(self.gameObject()); };
+  Calls().clear();
+
+  EXPECT_TRUE(engine::Engine::Get().Step(1.f / 60.f));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"events", "input", "G.Start", "D.Start", "G.Update", "D.Update",
+                                               "routine", "G.Ping", "tween", "animation", "D.OnDisable",
+                                               "D.OnDestroy", "render", "present"}));
+  fake->quit = true;
+  EXPECT_FALSE(engine::Engine::Get().Step(1.f / 60.f));
+}
+
+TEST_F(EngineStep, TimeAdvancesByScaledDeltaAndResetClearsEverything) {
+  engine::Time::timeScale = 0.5f;
+  engine::Engine::Get().Step(0.2f);
+  EXPECT_FLOAT_EQ(engine::Time::deltaTime, 0.1f);
+  engine::Engine::Get().Step(-1.f);  // a bad delta counts as no time
+  EXPECT_FLOAT_EQ(engine::Time::time, 0.1f);
+  EXPECT_EQ(engine::Time::frameCount, 2);
+
+  Probe* probe = AddProbe(GameObject::Create("G"), "G");
+  engine::Invoke(probe, "Ping", 1);
+  engine::Engine::Get().Reset();
+  EXPECT_TRUE(engine::Scene::Active().roots().empty());
+  EXPECT_EQ(engine::Time::frameCount, 0);
+  EXPECT_EQ(engine::Time::timeScale, 1.f);
+  engine::Engine::Get().Run(90);
+  EXPECT_EQ(engine::Time::frameCount, 90);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "G.Ping"), 0);
+}
+
+}  // namespace
