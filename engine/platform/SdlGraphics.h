@@ -69,7 +69,6 @@ class SdlGraphics final : public Graphics {
   View view_;
   SDL_Texture* frame_ = nullptr;
   SDL_Texture* scratch_ = nullptr;      // picture of a masked draw
-  SDL_Texture* maskScratch_ = nullptr;  // CPU mask path: the mask as drawn
   SDL_Texture* staging_ = nullptr;      // CPU mask path: the result
   SDL_Texture* placeholder_ = nullptr;
   SDL_BlendMode hideBlend_;

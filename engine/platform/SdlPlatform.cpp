@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SanitizerSupport.h"
 #include "engine/platform/SdlGraphics.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(p->renderer_, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p->graphics_ = std::make_unique<SdlGraphics>(p->renderer_);
+  detail::PinLoadedLibraries();
   p->UpdateScreenSize();
   p->lastCounter_ = SDL_GetPerformanceCounter();
   p->frameStart_ = p->lastCounter_;

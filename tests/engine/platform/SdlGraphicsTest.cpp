@@ -1,0 +1,299 @@
+// Renders small known scenes headless (SDL's offscreen driver) and checks
+// what a player would see at chosen pixels. The frame is 720x1280, so one
+// world unit is 128 pixels and the world origin is pixel (360, 640).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MaskedImage.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kStrokeLayer = 9;
+
+// Draws one text run in a box of world units.
+class TextProbe : public Drawable {
+ public:
+  std::string text;
+  TextStyle style;
+  Rect box{-3, -1, 6, 2};
+  void Draw(Graphics& g) override { g.DrawText(text, style, Quad::FromRect(box)); }
+};
+
+class SdlGraphicsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform_ = CreatePlatform(true).release();
+  }
+  static void TearDownTestSuite() {
+    delete platform_;
+    platform_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(platform_, nullptr);
+    Scene::Active().Clear();
+    camera_ = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera_->backgroundColor = Color::Black();
+    graphics().ForceCpuMask(false);
+  }
+  void TearDown() override { Scene::Active().Clear(); }
+
+  static Graphics& graphics() { return *Graphics::Current(); }
+  static Pixels Frame() {
+    platform_->Render();
+    return graphics().ReadScreen();
+  }
+  // The pixel a world point falls on.
+  static Pixels::RGBA At(const Pixels& p, Vector2 world) {
+    return p.At(static_cast<int>(360 + world.x * 128), static_cast<int>(640 + world.y * 128));
+  }
+  static SpriteRenderer* Square(Vector2 at, Color color, float size = 1) {
+    GameObject* g = GameObject::Create("Square");
+    g->transform()->SetPosition({at.x, at.y, 0});
+    auto* s = g->AddComponent<SpriteRenderer>();
+    s->sprite = "shapes/square";
+    s->color = color;
+    s->size = {size, size};
+    return s;
+  }
+
+  static Platform* platform_;
+  Camera* camera_ = nullptr;
+};
+
+Platform* SdlGraphicsTest::platform_ = nullptr;
+
+testing::AssertionResult Near(Pixels::RGBA p, int r, int g, int b, int tolerance = 2) {
+  if (std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "pixel is (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
+                                     << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+TEST_F(SdlGraphicsTest, SpriteTintAndAlphaReachThePixels) {
+  Square({-2, 3}, Color(1, 0, 0, 1));
+  Square({2, 3}, Color(0, 0, 1, 0.5f));
+  const Pixels p = Frame();
+  EXPECT_TRUE(Near(At(p, {-2, 3}), 255, 0, 0));
+  EXPECT_TRUE(Near(At(p, {2, 3}), 0, 0, 128));  // half blue over black
+  EXPECT_TRUE(Near(At(p, {0, 3}), 0, 0, 0));    // between them: the camera's clear colour
+  EXPECT_TRUE(Near(At(p, {-2, 3.6f}), 0, 0, 0));  // just above the red square's top edge
+}
+
+TEST_F(SdlGraphicsTest, HigherSortingOrderDrawsOnTopThenHierarchyOrder) {
+  SpriteRenderer* first = Square({0, 0}, Color(1, 0, 0));
+  Square({0, 0}, Color(0, 1, 0));
+  EXPECT_TRUE(Near(At(Frame(), {0, 0}), 0, 255, 0));  // same order: the later one wins
+  first->sortingOrder = 1;
+  EXPECT_TRUE(Near(At(Frame(), {0, 0}), 255, 0, 0));
+}
+
+TEST_F(SdlGraphicsTest, FillAmountShowsOnlyTheFilledPart) {
+  struct Case {
+    FillMethod method;
+    FillOrigin origin;
+    float amount;
+    bool clockwise;
+    Vector2 filled;  // offsets inside a 2x2 square at the origin
+    Vector2 empty;
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, FillOrigin::Left, 0.5f, true, {-0.5f, 0}, {0.5f, 0}},
+      {FillMethod::Horizontal, FillOrigin::Right, 0.25f, true, {0.8f, 0}, {0.2f, 0}},
+      {FillMethod::Vertical, FillOrigin::Top, 0.3f, true, {0, 0.8f}, {0, 0.2f}},
+      {FillMethod::Vertical, FillOrigin::Bottom, 0.6f, true, {0, 0.1f}, {0, 0.5f}},
+      // A quarter from the bottom, clockwise, sweeps towards the left.
+      {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, true, {-0.4f, -0.6f}, {0.4f, -0.6f}},
+      {FillMethod::Radial360, FillOrigin::Bottom, 0.25f, false, {0.4f, -0.6f}, {-0.4f, -0.6f}},
+      // Three quarters clockwise from the top leave the top-left quarter empty.
+      {FillMethod::Radial360, FillOrigin::Top, 0.75f, true, {0.5f, 0.5f}, {-0.5f, 0.5f}},
+  };
+  class FillProbe : public Drawable {
+   public:
+    SpriteDraw draw;
+    void Draw(Graphics& g) override { g.DrawSprite(draw); }
+  };
+  auto* probe = GameObject::Create("Fill")->AddComponent<FillProbe>();
+  probe->draw.sprite = Sprite::Get("shapes/square");
+  probe->draw.quad = Quad::FromRect({-1, -1, 2, 2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << int(c.origin) << " amount "
+                                    << c.amount);
+    probe->draw.fillMethod = c.method;
+    probe->draw.fillOrigin = c.origin;
+    probe->draw.fillAmount = c.amount;
+    probe->draw.fillClockwise = c.clockwise;
+    const Pixels p = Frame();
+    EXPECT_TRUE(Near(At(p, c.filled), 255, 255, 255));
+    EXPECT_TRUE(Near(At(p, c.empty), 0, 0, 0));
+  }
+  probe->draw.fillAmount = 0;
+  EXPECT_TRUE(Near(At(Frame(), {0, 0}), 0, 0, 0));
+}
+
+TEST_F(SdlGraphicsTest, LineIsDrawnWithItsWidthAndRoundCaps) {
+  GameObject* g = GameObject::Create("Line");
+  auto* line = g->AddComponent<LineRenderer>();
+  line->width = 0.25f;
+  line->color = Color(0, 1, 0);
+  line->AddPoint({-2, -2, 0});
+  line->AddPoint({2, -2, 0});
+  line->AddPoint({2, -3, 0});
+  const Pixels p = Frame();
+  EXPECT_TRUE(Near(At(p, {0, -2}), 0, 255, 0));
+  EXPECT_TRUE(Near(At(p, {0, -2.09f}), 0, 255, 0));   // inside half the width
+  EXPECT_TRUE(Near(At(p, {0, -2.2f}), 0, 0, 0));      // outside it
+  EXPECT_TRUE(Near(At(p, {2.08f, -1.95f}), 0, 255, 0));  // the round join fills the corner
+  EXPECT_TRUE(Near(At(p, {2, -3.1f}), 0, 255, 0));    // round cap past the last point
+  EXPECT_TRUE(Near(At(p, {-2.2f, -2}), 0, 0, 0));
+  line->Clear();
+  EXPECT_TRUE(Near(At(Frame(), {0, -2}), 0, 0, 0));
+}
+
+TEST_F(SdlGraphicsTest, TextAndEmojiDrawVisiblePixels) {
+  auto* probe = GameObject::Create("Text")->AddComponent<TextProbe>();
+  probe->style.color = Color::White();
+  probe->text = "Level 12";
+  Pixels p = Frame();
+  int lit = 0;
+  for (int y = 640 - 128; y < 640 + 128; ++y)
+    for (int x = 0; x < 720; ++x) lit += p.At(x, y).r > 128;
+  EXPECT_GT(lit, 500);
+
+  // An emoji keeps its own colours: some strongly coloured pixels appear.
+  probe->text = "🍎";
+  p = Frame();
+  int coloured = 0;
+  for (int y = 640 - 128; y < 640 + 128; ++y)
+    for (int x = 0; x < 720; ++x) {
+      const auto c = p.At(x, y);
+      coloured += c.r > 150 && c.g < 90;
+    }
+  EXPECT_GT(coloured, 200);
+}
+
+TEST_F(SdlGraphicsTest, MeasureTextGrowsWithTextAndWraps) {
+  TextStyle style;
+  style.fontSize = 40;
+  const Vector2 short_ = graphics().MeasureText("Hi", style, 0);
+  const Vector2 long_ = graphics().MeasureText("Hi there, riddle lover", style, 0);
+  const Vector2 wrapped = graphics().MeasureText("Hi there, riddle lover", style, 150);
+  EXPECT_GT(short_.x, 10);
+  EXPECT_GT(long_.x, short_.x * 3);
+  EXPECT_NEAR(long_.y, short_.y, 1);
+  EXPECT_LE(wrapped.x, 150 + 1);
+  EXPECT_GT(wrapped.y, long_.y * 1.8f);
+  EXPECT_EQ(graphics().MeasureText("", style, 0).x, 0);
+}
+
+TEST_F(SdlGraphicsTest, MissingSpriteIsMagentaWithOneErrorLine) {
+  Log::StartCapture();
+  SpriteRenderer* s = Square({0, 0}, Color::White());
+  s->sprite = "missing/not_drawn_yet";
+  Frame();
+  const Pixels p = Frame();
+  const auto lines = Log::StopCapture();
+  EXPECT_TRUE(Near(At(p, {0, 0}), 255, 0, 255));
+  int errors = 0;
+  for (const LogLine& l : lines)
+    errors += l.level == LogLevel::Error && l.text.find("Sprites/missing/not_drawn_yet.svg") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+}
+
+// The erase level's set-up: a camera draws the stroke layer into a
+// screen-sized texture, and the cover picture is hidden where it has strokes.
+class EraseMaskTest : public SdlGraphicsTest {
+ protected:
+  void SetUp() override {
+    SdlGraphicsTest::SetUp();
+    camera_->cullingMask = ~(1 << kStrokeLayer);
+    strokes_ = std::make_shared<RenderTexture>(720, 1280, 24);
+    GameObject* camObj = GameObject::Create("EraseCam");
+    auto* eraseCam = camObj->AddComponent<Camera>();
+    eraseCam->targetTexture = strokes_;
+    eraseCam->cullingMask = 1 << kStrokeLayer;
+    eraseCam->clearFlags = CameraClearFlags::Nothing;  // strokes add up
+
+    GameObject* lineObj = GameObject::Create("EraseLine");
+    lineObj->layer = kStrokeLayer;
+    stroke_ = lineObj->AddComponent<LineRenderer>();
+    stroke_->width = 0.5f;
+    stroke_->color = Color::White();
+    stroke_->AddPoint({-3, 0, 0});
+    stroke_->AddPoint({3, 0.01f, 0});
+
+    GameObject* cover = GameObject::Create("Cover");
+    cover_ = cover->AddComponent<MaskedImage>();
+    cover_->sprite = "shapes/circle";
+    cover_->color = Color(1, 0, 0);
+    cover_->size = {4, 4};
+    cover_->SetMaskTexture(strokes_);
+  }
+  std::shared_ptr<RenderTexture> strokes_;
+  LineRenderer* stroke_ = nullptr;
+  MaskedImage* cover_ = nullptr;
+};
+
+TEST_F(EraseMaskTest, StrokeHidesTheCoverOnlyUnderIt) {
+  const Pixels p = Frame();
+  EXPECT_TRUE(Near(At(p, {0, 0}), 0, 0, 0));       // under the stroke: rubbed out
+  EXPECT_TRUE(Near(At(p, {1, 0}), 0, 0, 0));
+  EXPECT_TRUE(Near(At(p, {0, 1}), 255, 0, 0));     // the rest of the cover stays
+  EXPECT_TRUE(Near(At(p, {0, -0.4f}), 255, 0, 0)); // just beside the stroke
+  EXPECT_TRUE(Near(At(p, {2.7f, 0}), 0, 0, 0));    // the stroke itself is not on screen
+  // The texture holds the stroke's coverage.
+  const Pixels strokes = graphics().ReadTexture(*strokes_);
+  EXPECT_EQ(At(strokes, {0, 0}).a, 255);
+  EXPECT_EQ(At(strokes, {0, 1}).a, 0);
+}
+
+TEST_F(EraseMaskTest, StrokesStayUntilTheTextureIsCleared) {
+  Frame();
+  stroke_->Clear();  // the finger lifted
+  EXPECT_TRUE(Near(At(Frame(), {0, 0}), 0, 0, 0));
+  strokes_->Clear();
+  EXPECT_TRUE(Near(At(Frame(), {0, 0}), 255, 0, 0));
+}
+
+TEST_F(EraseMaskTest, ShowModeKeepsOnlyWhatIsUnderTheStroke) {
+  cover_->mode = MaskMode::ShowWhereCovered;
+  const Pixels p = Frame();
+  EXPECT_TRUE(Near(At(p, {0, 0}), 255, 0, 0));
+  EXPECT_TRUE(Near(At(p, {0, 1}), 0, 0, 0));
+}
+
+TEST_F(EraseMaskTest, GpuAndCpuMaskPathsGiveTheSamePixels) {
+  // A diagonal stroke over the circle's soft edge exercises partial alpha.
+  stroke_->Clear();
+  stroke_->AddPoint({-2.5f, -2.5f, 0});
+  stroke_->AddPoint({0.3f, 0.2f, 0});
+  stroke_->AddPoint({2.5f, 1.0f, 0});
+  const bool gpu = graphics().MaskOnGpu();
+  const Pixels a = Frame();
+  strokes_->Clear();
+  graphics().ForceCpuMask(true);
+  EXPECT_FALSE(graphics().MaskOnGpu());
+  const Pixels b = Frame();
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+  EXPECT_LE(worst, 1) << "renderer " << graphics().RendererName() << (gpu ? " (GPU mask)" : " (CPU both times)");
+  EXPECT_TRUE(Near(At(b, {0.3f, 0.2f}), 0, 0, 0));
+  EXPECT_TRUE(Near(At(b, {-1, 1}), 255, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
