@@ -29,23 +29,26 @@ class Bobber : public engine::Component {
   }
 };
 
+constexpr int kObjects = 1000;
+constexpr int kUpdaters = 100;
+constexpr int kTweens = 300;
+
 void BuildScene() {
   engine::Scene::Active().BeginBuild();
-  // 20 roots of 50 objects each, two levels deep, like screens of items.
-  int made = 0;
-  for (int r = 0; r < 20; ++r) {
+  // 20 roots of 50 objects each, in groups two levels deep, like screens of items.
+  int updaters = 0;
+  int tweens = 0;
+  for (int r = 0; r < kObjects / 50; ++r) {
     engine::GameObject* root = engine::GameObject::Create("Root" + std::to_string(r));
-    ++made;
     engine::Transform* group = nullptr;
     for (int i = 1; i < 50; ++i) {
       engine::Transform* parent = (i % 7 == 1) ? root->transform() : group;
       engine::GameObject* g = engine::GameObject::Create("Item" + std::to_string(i), parent);
       if (i % 7 == 1) group = g->transform();
       g->transform()->SetLocalPosition({i * 0.01f, r * 0.1f, 0});
-      if (made % 10 == 0) g->AddComponent<Bobber>()->phase = static_cast<float>(made);
-      ++made;
-      if (made <= 300) {
-        engine::Tweens::Scale(g->transform(), 1.2f, 0.5f + 0.001f * made)
+      if (i % 9 == 0 && updaters < kUpdaters) g->AddComponent<Bobber>()->phase = static_cast<float>(updaters++);
+      if (tweens < kTweens && i % 3 == 0) {
+        engine::Tweens::Scale(g->transform(), 1.2f, 0.5f + 0.001f * tweens++)
             .SetLoops(-1, engine::LoopType::Restart)
             .SetEase(engine::Ease::OutBack);
       }
@@ -61,7 +64,15 @@ void BM_EngineStep(benchmark::State& state) {
   engine::Engine::Get().Step(1.f / 60.f);  // the Starts
   for (auto _ : state) engine::Engine::Get().Step(1.f / 60.f);
   state.counters["tweens"] = engine::Tweens::ActiveCount();
-  state.counters["roots"] = static_cast<double>(engine::Scene::Active().roots().size());
+  int objects = 0, updaters = 0;
+  const auto count = [&](const auto& self, const engine::GameObject& g) -> void {
+    ++objects;
+    if (g.GetComponent<Bobber>()) ++updaters;
+    for (const auto& child : g.children()) self(self, *child);
+  };
+  for (const auto& root : engine::Scene::Active().roots()) count(count, *root);
+  state.counters["objects"] = objects;
+  state.counters["updaters"] = updaters;
   engine::Engine::Get().Reset();
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
