@@ -46,7 +46,8 @@ void BuildScene() {
       engine::GameObject* g = engine::GameObject::Create("Item" + std::to_string(i), parent);
       if (i % 7 == 1) group = g->transform();
       g->transform()->SetLocalPosition({i * 0.01f, r * 0.1f, 0});
-      if (i % 9 == 0 && updaters < kUpdaters) g->AddComponent<Bobber>()->phase = static_cast<float>(updaters++);
+      if (i % 9 == 0 && updaters < kUpdaters)
+        g->AddComponent<Bobber>()->phase = static_cast<float>(updaters++);
       if (tweens < kTweens && i % 3 == 0) {
         engine::Tweens::Scale(g->transform(), 1.2f, 0.5f + 0.001f * tweens++)
             .SetLoops(-1, engine::LoopType::Restart)

@@ -10,8 +10,10 @@ namespace engine {
 
 GameObject::GameObject(std::string name_, bool rect) : name(std::move(name_)) {
   std::unique_ptr<Transform> t;
-  if (rect) t = std::make_unique<RectTransform>();
-  else t = std::make_unique<Transform>();
+  if (rect)
+    t = std::make_unique<RectTransform>();
+  else
+    t = std::make_unique<Transform>();
   t->owner_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -34,7 +36,8 @@ GameObject* GameObject::MakeLive(const std::string& name, bool rect, Transform* 
   std::unique_ptr<GameObject> owned(new GameObject(name, rect));
   GameObject* g = owned.get();
   GameObject* p = parent ? parent->gameObject() : nullptr;
-  if (parent && !p) Log::Error("GameObject::Create: the parent of \"" + name + "\" has no object; made at the root");
+  if (parent && !p)
+    Log::Error("GameObject::Create: the parent of \"" + name + "\" has no object; made at the root");
   if (p) {
     // Under a template the new object is part of the template too.
     g->scene_ = p->scene_;
@@ -46,14 +49,19 @@ GameObject* GameObject::MakeLive(const std::string& name, bool rect, Transform* 
   return g;
 }
 
-GameObject* GameObject::Create(const std::string& name, Transform* parent) { return MakeLive(name, false, parent); }
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+  return MakeLive(name, false, parent);
+}
 
-GameObject* GameObject::CreateUI(const std::string& name, Transform* parent) { return MakeLive(name, true, parent); }
+GameObject* GameObject::CreateUI(const std::string& name, Transform* parent) {
+  return MakeLive(name, true, parent);
+}
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   if (parent_) {
     auto& siblings = parent_->children_;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
@@ -117,7 +125,8 @@ GameObject* GameObject::Find(const std::string& relativePath) const {
   size_t begin = 0;
   while (at) {
     const size_t slash = relativePath.find('/', begin);
-    const std::string step = relativePath.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+    const std::string step =
+        relativePath.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
     if (step.empty()) return nullptr;
     const GameObject* next = nullptr;
     for (const auto& child : at->children_)

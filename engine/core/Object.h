@@ -46,7 +46,9 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(const T* obj) { Reset(obj); }
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Handle(const Handle<U>& other) { Reset(other.Get()); }
+  Handle(const Handle<U>& other) {
+    Reset(other.Get());
+  }
 
   void Reset(const T* obj = nullptr) {
     if (obj) {

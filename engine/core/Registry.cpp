@@ -32,8 +32,8 @@ bool ComponentRegistry::Register(ComponentInfo info) {
     return false;
   }
   if (t.byType.contains(info.type)) {
-    Log::Error("ComponentRegistry: one class is registered as \"" + t.byType[info.type]->name + "\" and as \"" +
-               info.name + "\"");
+    Log::Error("ComponentRegistry: one class is registered as \"" + t.byType[info.type]->name +
+               "\" and as \"" + info.name + "\"");
     return false;
   }
   const std::string name = info.name;

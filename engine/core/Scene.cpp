@@ -147,7 +147,8 @@ void Scene::RunAnimationUpdates() {
   const auto collect = [&batch](const auto& self, const GameObject& g) -> void {
     if (!g.activeSelf_ || g.destroyed_) return;
     for (const auto& c : g.components_)
-      if (c->awoken_ && c->enabled_ && !c->destroyed_ && c->WantsAnimationUpdate()) batch.emplace_back(c.get());
+      if (c->awoken_ && c->enabled_ && !c->destroyed_ && c->WantsAnimationUpdate())
+        batch.emplace_back(c.get());
     for (const auto& child : g.children_) self(self, *child);
   };
   for (const auto& root : roots_) collect(collect, *root);

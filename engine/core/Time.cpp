@@ -73,7 +73,8 @@ void Invoke(Component* target, const std::string& method, float seconds) {
   // A negative or NaN delay means "as soon as possible": the next invocation phase.
   const double delay = seconds >= 0 ? seconds : 0;
   Schedules& s = Sched();
-  s.invocations.push_back({++s.nextOrder, Handle<Component>(target), method, call, Time::timeAsDouble + delay});
+  s.invocations.push_back(
+      {++s.nextOrder, Handle<Component>(target), method, call, Time::timeAsDouble + delay});
 }
 
 void CancelInvoke(Component* target, const std::string& method) {
@@ -82,8 +83,9 @@ void CancelInvoke(Component* target, const std::string& method) {
     return;
   }
   const Handle<Component> h(target);
-  std::erase_if(Sched().invocations,
-                [&](const Invocation& inv) { return inv.target == h && (method.empty() || inv.method == method); });
+  std::erase_if(Sched().invocations, [&](const Invocation& inv) {
+    return inv.target == h && (method.empty() || inv.method == method);
+  });
 }
 
 bool IsInvoking(Component* target, const std::string& method) {
@@ -97,8 +99,8 @@ bool IsInvoking(Component* target, const std::string& method) {
 uint64_t StartRoutine(Component* target, std::function<bool()> condition, std::function<void()> then) {
   Schedules& s = Sched();
   const uint64_t id = ++s.nextRoutineId;
-  s.routines.push_back(
-      {id, Handle<Component>(target), target != nullptr, std::move(condition), std::move(then), Time::frameCount});
+  s.routines.push_back({id, Handle<Component>(target), target != nullptr, std::move(condition),
+                        std::move(then), Time::frameCount});
   return id;
 }
 

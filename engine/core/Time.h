@@ -12,10 +12,10 @@ namespace engine {
 class Component;
 
 struct Time {
-  static inline float deltaTime = 0;    // seconds of the current frame
-  static inline float time = 0;         // seconds since start (paused time excluded)
-  static inline int64_t frameCount = 0; // frames stepped so far
-  static inline float timeScale = 1;    // 0 pauses game time (focus loss)
+  static inline float deltaTime = 0;     // seconds of the current frame
+  static inline float time = 0;          // seconds since start (paused time excluded)
+  static inline int64_t frameCount = 0;  // frames stepped so far
+  static inline float timeScale = 1;     // 0 pauses game time (focus loss)
   // The same clock as `time` in double precision; delayed invocations are
   // due by it so a long run does not drift by a frame.
   static inline double timeAsDouble = 0;

@@ -127,7 +127,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetRotation(worldRot);
     const Vector3 ps = parent() ? parent()->lossyScale() : Vector3{1, 1, 1};
-    SetLocalScale({DivideScale(worldScale.x, ps.x), DivideScale(worldScale.y, ps.y), DivideScale(worldScale.z, ps.z)});
+    SetLocalScale(
+        {DivideScale(worldScale.x, ps.x), DivideScale(worldScale.y, ps.y), DivideScale(worldScale.z, ps.z)});
     SetPosition(worldPos);
   }
   if (g->scene_) g->scene_->OnActivationChanged(g);
@@ -198,8 +199,10 @@ namespace {
 // The point of the parent rectangle the anchored position is measured from:
 // the pivot's place within the anchors' span.
 Vector2 AnchorReference(const Rect& parentRect, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot) {
-  const Vector2 lo{parentRect.x + anchorMin.x * parentRect.width, parentRect.y + anchorMin.y * parentRect.height};
-  const Vector2 hi{parentRect.x + anchorMax.x * parentRect.width, parentRect.y + anchorMax.y * parentRect.height};
+  const Vector2 lo{parentRect.x + anchorMin.x * parentRect.width,
+                   parentRect.y + anchorMin.y * parentRect.height};
+  const Vector2 hi{parentRect.x + anchorMax.x * parentRect.width,
+                   parentRect.y + anchorMax.y * parentRect.height};
   return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
 }
 
@@ -232,7 +235,8 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SetSize(Vector2 size) {
   const Rect pr = ParentRect();
-  sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * pr.width, size.y - (anchorMax.y - anchorMin.y) * pr.height};
+  sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * pr.width,
+               size.y - (anchorMax.y - anchorMin.y) * pr.height};
 }
 
 void RectTransform::GetWorldCorners(Vector2 out[4]) const {

@@ -29,9 +29,8 @@ TEST_F(Destruction, SelfAndOthersDestroyedInsideUpdateGoAtFrameEnd) {
       Calls().push_back("own name: " + me.gameObject()->name);
     };
   });
-  AddProbe(GameObject::Create("Killer"), "Killer", [&victim](Probe& p) {
-    p.onUpdate = [&victim](Probe&) { Destroy(victim); };
-  });
+  AddProbe(GameObject::Create("Killer"), "Killer",
+           [&victim](Probe& p) { p.onUpdate = [&victim](Probe&) { Destroy(victim); }; });
   victim = GameObject::Create("Victim");
   AddProbe(victim, "Victim");
   const Handle<GameObject> selfObject(self->gameObject());
@@ -40,9 +39,10 @@ TEST_F(Destruction, SelfAndOthersDestroyedInsideUpdateGoAtFrameEnd) {
   Calls().clear();
 
   Frame();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"|", "Self.Start", "Killer.Start", "Victim.Start", "Self.Update",
-                                               "own name: Self", "Killer.Update", "Self.OnDisable",
-                                               "Self.OnDestroy", "Victim.OnDisable", "Victim.OnDestroy"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"|", "Self.Start", "Killer.Start", "Victim.Start", "Self.Update",
+                                      "own name: Self", "Killer.Update", "Self.OnDisable", "Self.OnDestroy",
+                                      "Victim.OnDisable", "Victim.OnDestroy"}));
   EXPECT_FALSE(selfObject);
   EXPECT_FALSE(selfProbe);
   EXPECT_TRUE(selfObject.IsDangling());
@@ -99,10 +99,11 @@ TEST_F(Destruction, CallbacksAimedAtADestroyedTargetAreSkipped) {
   engine::Event<> event;
 
   engine::Invoke(probe, "Ping", 0.5f);
-  engine::StartRoutine(probe, [] { return true; }, [&] { routineRan = true; });
-  engine::Tweens::LocalMove(target->transform(), {5, 0, 0}, 1.f)
-      .SetTarget(target)
-      .OnUpdate([&] { tweenUpdated = true; });
+  engine::StartRoutine(
+      probe, [] { return true; }, [&] { routineRan = true; });
+  engine::Tweens::LocalMove(target->transform(), {5, 0, 0}, 1.f).SetTarget(target).OnUpdate([&] {
+    tweenUpdated = true;
+  });
   event.Subscribe(probe, [&] { heard = true; });
   Destroy(target);
   Calls().clear();
@@ -121,9 +122,8 @@ TEST_F(Destruction, CallbacksAimedAtADestroyedTargetAreSkipped) {
 TEST_F(Destruction, OnDestroyThatDestroysMoreIsFinishedInTheSameFrame) {
   GameObject* second = GameObject::Create("Second");
   AddProbe(second, "Second");
-  AddProbe(GameObject::Create("First"), "First", [second](Probe& p) {
-    p.onDestroy = [second](Probe&) { Destroy(second); };
-  });
+  AddProbe(GameObject::Create("First"), "First",
+           [second](Probe& p) { p.onDestroy = [second](Probe&) { Destroy(second); }; });
   Destroy(engine::Scene::Active().Find("First"));
   Frame();
   EXPECT_TRUE(engine::Scene::Active().roots().empty());

@@ -1,9 +1,8 @@
 // One Engine::Step runs its phases in a fixed order, with or without a
 // platform; Reset leaves a clean slate.
-#include "engine/core/Engine.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -50,16 +49,17 @@ TEST_F(EngineStep, RunsThePhasesInFrameOrder) {
   GameObject* g = GameObject::Create("G");
   Probe* probe = AddProbe(g, "G");
   g->AddComponent<Animated>();
-  engine::StartRoutine(probe, [] { return true; }, [] { Calls().push_back("routine"); });
+  engine::StartRoutine(
+      probe, [] { return true; }, [] { Calls().push_back("routine"); });
   engine::Invoke(probe, "Ping", 0);
   engine::Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f).OnStart([] { Calls().push_back("tween"); });
   AddProbe(GameObject::Create("D"), "D")->onUpdate = [](Probe& self) { engine::Destroy(self.gameObject()); };
   Calls().clear();
 
   EXPECT_TRUE(engine::Engine::Get().Step(1.f / 60.f));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"events", "input", "G.Start", "D.Start", "G.Update", "D.Update",
-                                               "routine", "G.Ping", "tween", "animation", "D.OnDisable",
-                                               "D.OnDestroy", "render", "present"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"events", "input", "G.Start", "D.Start", "G.Update",
+                                               "D.Update", "routine", "G.Ping", "tween", "animation",
+                                               "D.OnDisable", "D.OnDestroy", "render", "present"}));
   fake->quit = true;
   EXPECT_FALSE(engine::Engine::Get().Step(1.f / 60.f));
 }

@@ -32,8 +32,8 @@ const std::vector<Scenario>& Scenarios() {
          Scene::Active().EndBuild();
          Frame();
        },
-       {"end build", "A.Awake", "B.Awake", "A2.Awake", "A.OnEnable", "B.OnEnable", "A2.OnEnable", "|", "A.Start",
-        "B.Start", "A2.Start", "A.Update", "A2.Update", "B.Update"}},
+       {"end build", "A.Awake", "B.Awake", "A2.Awake", "A.OnEnable", "B.OnEnable", "A2.OnEnable", "|",
+        "A.Start", "B.Start", "A2.Start", "A.Update", "A2.Update", "B.Update"}},
 
       {"a component added later wakes at once and starts before its first Update",
        [] {
@@ -64,7 +64,8 @@ const std::vector<Scenario>& Scenarios() {
          parent->SetActive(true);
          Frame();
        },
-       {"C.Awake", "C.OnEnable", "|", "C.Start", "C.Update", "C.OnDisable", "|", "C.OnEnable", "|", "C.Update"}},
+       {"C.Awake", "C.OnEnable", "|", "C.Start", "C.Update", "C.OnDisable", "|", "C.OnEnable", "|",
+        "C.Update"}},
 
       {"a child inactive itself stays asleep while its parent toggles",
        [] {
@@ -109,8 +110,8 @@ const std::vector<Scenario>& Scenarios() {
          Frame();
          Frame();
        },
-       {"Maker.Awake", "Maker.OnEnable", "|", "Maker.Start", "Maker.Update", "Made.Awake", "Made.OnEnable", "|",
-        "Made.Start", "Maker.Update", "Made.Update"}},
+       {"Maker.Awake", "Maker.OnEnable", "|", "Maker.Start", "Maker.Update", "Made.Awake", "Made.OnEnable",
+        "|", "Made.Start", "Maker.Update", "Made.Update"}},
 
       {"an object made during Start starts in the same phase",
        [] {

@@ -1,15 +1,13 @@
 // Log lines carry the frame number, are captured even when not printed, and
 // go to a file that keeps the previous run's as ".1".
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace {

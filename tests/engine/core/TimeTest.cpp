@@ -1,12 +1,11 @@
 // Game time, delayed invocation by name, waiting routines and the seeded
 // random source.
-#include "engine/core/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace {
@@ -41,8 +40,8 @@ TEST_F(Timing, InvokeRunsOnTheFrameItIsDue) {
     float seconds;
     int frame;
   };
-  const Case cases[] = {{"Zero", 0.f, 1}, {"Negative", -3.f, 1}, {"Tick", 1.f / 60.f, 1},
-                        {"Half", 0.5f, 30}, {"One", 1.f, 60},       {"Two", 2.f, 120}};
+  const Case cases[] = {{"Zero", 0.f, 1},   {"Negative", -3.f, 1}, {"Tick", 1.f / 60.f, 1},
+                        {"Half", 0.5f, 30}, {"One", 1.f, 60},      {"Two", 2.f, 120}};
   GameObject* holder = GameObject::Create("Holder");
   for (const Case& c : cases) engine::Invoke(AddProbe(holder, c.tag), "Ping", c.seconds);
   Calls().clear();
@@ -95,7 +94,12 @@ TEST_F(Timing, RoutineTestsOncePerFrameFromTheNextFrameAndResumesOnce) {
   int resumed = 0;
   bool open = false;
   engine::StartRoutine(
-      p, [&] { ++tests; return open; }, [&] { ++resumed; });
+      p,
+      [&] {
+        ++tests;
+        return open;
+      },
+      [&] { ++resumed; });
   EXPECT_EQ(tests, 0);
   Frame();
   Frame();
@@ -106,7 +110,8 @@ TEST_F(Timing, RoutineTestsOncePerFrameFromTheNextFrameAndResumesOnce) {
   EXPECT_EQ(tests, 3);
   EXPECT_EQ(resumed, 1);
 
-  const uint64_t stopped = engine::StartRoutine(p, [] { return true; }, [&] { ++resumed; });
+  const uint64_t stopped = engine::StartRoutine(
+      p, [] { return true; }, [&] { ++resumed; });
   engine::StopRoutine(stopped);
   Frame();
   EXPECT_EQ(resumed, 1);
@@ -115,10 +120,13 @@ TEST_F(Timing, RoutineTestsOncePerFrameFromTheNextFrameAndResumesOnce) {
 TEST_F(Timing, RoutineStartedInsideThenWaitsForTheNextFrame) {
   Probe* p = AddProbe(GameObject::Create("A"), "A");
   std::vector<int64_t> frames;
-  engine::StartRoutine(p, [] { return true; }, [&] {
-    frames.push_back(engine::Time::frameCount);
-    engine::StartRoutine(p, [] { return true; }, [&] { frames.push_back(engine::Time::frameCount); });
-  });
+  engine::StartRoutine(
+      p, [] { return true; },
+      [&] {
+        frames.push_back(engine::Time::frameCount);
+        engine::StartRoutine(
+            p, [] { return true; }, [&] { frames.push_back(engine::Time::frameCount); });
+      });
   Frame();
   Frame();
   EXPECT_EQ(frames, (std::vector<int64_t>{1, 2}));

@@ -1,9 +1,8 @@
 // World and local poses through a parent chain, reparenting, sibling order,
 // and RectTransform layout in its parent's rectangle.
-#include "engine/core/Transform.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace {
