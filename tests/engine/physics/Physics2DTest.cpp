@@ -179,6 +179,14 @@ TEST_F(Physics2DTest, CollidersFollowTheirTransformsBetweenQueries) {
   EXPECT_FALSE(Physics2D::OverlapPoint({21.5f, 0}));
   holder->transform()->SetLocalScale({2, 1, 1});  // the bar's long side now runs 8 units along y
   EXPECT_TRUE(Physics2D::OverlapPoint({20, 3.5f}));
+  EXPECT_TRUE(bar->OverlapPoint({20, -3.5f}));
+  const Rect box = bar->bounds();
+  EXPECT_NEAR(box.x, 19.75f, 1e-4f);
+  EXPECT_NEAR(box.y, -4, 1e-4f);
+  EXPECT_NEAR(box.height, 8, 1e-4f);
+  holder->SetActive(false);
+  EXPECT_FALSE(bar->OverlapPoint({20, 0}));
+  EXPECT_EQ(bar->bounds().width, 0);
 
   // Canvas-style scale: 128 local units make one world unit.
   GameObject* ui = GameObject::Create("Button");
