@@ -1,0 +1,395 @@
+#include "game/screens/GameplayUIController.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/res/FieldVisitor.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIParticle.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/DynamicDataManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/services/sound/SoundManager.h"
+#include "game/tools/PlayerController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/UIConfig.h"
+
+namespace {
+
+const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
+    "GameplayUIController", {{"WaitShowAds", &GameplayUIController::WaitShowAds},
+                             {"TurnOffLose", &GameplayUIController::TurnOffLose},
+                             {"OnSettingButtonClick", &GameplayUIController::OnSettingButtonClick},
+                             {"OnNextButtonClick", &GameplayUIController::OnNextButtonClick},
+                             {"OnPreLevelButtonClick", &GameplayUIController::OnPreLevelButtonClick},
+                             {"OnReplayLevelButtonClick", &GameplayUIController::OnReplayLevelButtonClick},
+                             {"OnGoToLevelButtonClick", &GameplayUIController::OnGoToLevelButtonClick},
+                             {"OnWinLevelButtonClick", &GameplayUIController::OnWinLevelButtonClick},
+                             {"OnHintButtonClick", &GameplayUIController::OnHintButtonClick}});
+
+constexpr const char* kFillBarTween = "FillBarUpdate";
+constexpr float kMarkPopSeconds = 0.6f;
+constexpr float kWinPresentationSeconds = 2.f;
+constexpr float kLoseHideLead = 0.8f;
+constexpr int kNextPressesPerHintHand = 4;
+constexpr int kHintTeachingLevel = 3;
+
+template <class T>
+void SetShown(const engine::Handle<T>& h, bool shown) {
+  if (T* c = h.Get()) c->gameObject()->SetActive(shown);
+}
+
+void SetShown(const engine::Handle<engine::GameObject>& h, bool shown) {
+  if (engine::GameObject* g = h.Get()) g->SetActive(shown);
+}
+
+void StopAndClear(engine::UIParticle* effect) {
+  if (!effect) return;
+  effect->Stop();
+  effect->Clear();
+}
+
+// The number typed for the go-to control, when it is a whole decimal number.
+bool ParseLevel(const std::string& text, int& level) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  if (begin == end) return false;
+  const auto [ptr, ec] = std::from_chars(begin, end, level);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+void GameplayUIController::Fields(engine::FieldVisitor& v) {
+  BaseUIMenu::Fields(v);
+  v.Field("LevelText", LevelText);
+  v.Field("LevelCommentText", LevelCommentText);
+  v.Field("SettingButton", SettingButton);
+  v.Field("HintButton", HintButton);
+  v.Field("NextButton", NextButton);
+  v.Field("GameTypeBg", GameTypeBg);
+  v.Field("CheckIcon", CheckIcon);
+  v.Field("LoseIcon", LoseIcon);
+  v.Field("LevelParent", LevelParent);
+  v.Field("WinEffect", WinEffect);
+  v.Field("EmojiEffect", EmojiEffect);
+  v.Field("TutorialHand", TutorialHand);
+  v.Field("HintHand", HintHand);
+  v.Field("FillBar", FillBar);
+  v.Field("FillNumText", FillNumText);
+  v.Field("LevelInput", LevelInput);
+}
+
+engine::UIParticle* GameplayUIController::currentEmojiEffect() const { return curEmojiEffect.Get(); }
+
+void GameplayUIController::Awake() { Ins = this; }
+
+void GameplayUIController::OnDestroy() {
+  if (Ins == this) Ins = nullptr;
+}
+
+void GameplayUIController::Init(const InitParams& initParams) {
+  SetShown(CheckIcon, false);
+  SetShown(LoseIcon, false);
+  SetShown(HintButton, true);
+  SetShown(NextButton, false);
+
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) {
+    engine::Log::Error("GameplayUIController.Init: no GameplayManager; no level to show");
+    return;
+  }
+  manager->levelParent = LevelParent;
+
+  int level = 1;
+  const int* given = initParams.empty() ? nullptr : std::any_cast<int>(&initParams[0]);
+  if (given)
+    level = *given;
+  else
+    engine::Log::Error("GameplayUIController.Init: element 0 is not a level number; opening level 1");
+
+  ResetBar();
+  manager->CreateLevel(level);
+  if (!manager->curLevel && level != 1) manager->CreateLevel(1);
+  UpdateLevelUI();
+  StopEffects();
+  SetShown(HintHand, false);
+  HideTutorialHand();
+  StartTutorial(manager->curLevelIndex);
+}
+
+void GameplayUIController::Start() {
+  const auto listen = [this](const engine::Handle<engine::Button>& button, void (GameplayUIController::*handler)()) {
+    if (engine::Button* b = button.Get()) b->onClick.Subscribe(this, [this, handler] { (this->*handler)(); });
+  };
+  listen(SettingButton, &GameplayUIController::OnSettingButtonClick);
+  listen(HintButton, &GameplayUIController::OnHintButtonClick);
+  listen(NextButton, &GameplayUIController::OnNextButtonClick);
+
+  if (GameplayManager* manager = GameplayManager::Ins) {
+    manager->Win.Subscribe(this, [this] { OnWin(); });
+    manager->Lose.Subscribe(this, [this](float showTime) { OnLose(showTime); });
+    manager->UpdateBar.Subscribe(this, [this](float num, bool HaveEffect) { UpdateBar(num, HaveEffect); });
+    manager->HintHand = HintHand;
+  } else {
+    engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
+  }
+
+  TutorialController* hand = TutorialHand.Get();
+  if (PlayerController::Ins && hand) {
+    PlayerController::Ins->PauseTutorial.Subscribe(hand, [hand] { hand->PauseTutorial(); });
+    PlayerController::Ins->ResumeTutorial.Subscribe(hand, [hand] { hand->ResumeTutorial(); });
+  }
+}
+
+void GameplayUIController::UpdateLevelUI() {
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return;
+  if (engine::Text* t = LevelText.Get()) t->text = "LEVEL " + std::to_string(manager->curLevelIndex);
+
+  const int kind = static_cast<int>(manager->curLevelType);
+  for (const auto& bg : GameTypeBg) SetShown(bg, false);
+  if (kind >= 0 && kind < static_cast<int>(GameTypeBg.size()))
+    SetShown(GameTypeBg[kind], true);
+  else
+    engine::Log::Error("GameplayUIController: no background for level kind " + std::to_string(kind));
+
+  if (engine::Text* t = LevelCommentText.Get()) {
+    BaseLevelController* level = manager->curLevel.Get();
+    t->text = level ? level->levelComment : std::string();
+  }
+}
+
+std::string GameplayUIController::FillText(float num) {
+  // nearbyint rounds halves to the even neighbour: 12.5 -> 12, 13.5 -> 14.
+  const double percent = std::nearbyint(static_cast<double>(num) * 100.0);
+  return std::to_string(static_cast<long long>(percent)) + "%";
+}
+
+void GameplayUIController::ResetBar() {
+  engine::Tweens::Kill(kFillBarTween);
+  if (engine::Image* bar = FillBar.Get()) bar->fillAmount = 0;
+  if (engine::Text* t = FillNumText.Get()) t->text = "0%";
+}
+
+void GameplayUIController::StopEffects() {
+  StopAndClear(WinEffect.Get());
+  StopAndClear(curEmojiEffect.Get());
+}
+
+void GameplayUIController::HideTutorialHand() {
+  if (TutorialController* hand = TutorialHand.Get()) hand->gameObject()->SetActive(false);
+}
+
+// A tutorial may have moved the hand elsewhere (under the level); it belongs here.
+void GameplayUIController::ReturnTutorialHand() {
+  TutorialController* hand = TutorialHand.Get();
+  if (hand && hand->transform()->parent() != transform()) hand->transform()->SetParent(transform(), false);
+}
+
+void GameplayUIController::ClearWinMarks() {
+  SetShown(CheckIcon, false);
+  SetShown(LoseIcon, false);
+  if (engine::Image* check = CheckIcon.Get()) engine::Tweens::KillTarget(check->transform());
+  SetShown(HintButton, true);
+  SetShown(NextButton, false);
+}
+
+void GameplayUIController::StartTutorial(int level) {
+  GameplayManager* manager = GameplayManager::Ins;
+  BaseLevelController* current = manager ? manager->curLevel.Get() : nullptr;
+  TutorialController* hand = TutorialHand.Get();
+  if (!current || !hand) return;
+
+  if (level == kHintTeachingLevel) {
+    hand->gameObject()->SetActive(true);
+    engine::Button* hint = HintButton.Get();
+    hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
+    return;
+  }
+  void (TutorialController::*play)(BaseLevelController*) = nullptr;
+  switch (level) {
+    case 1: play = &TutorialController::PlayMoveTutorial; break;
+    case 2: play = &TutorialController::PlayEraseTutorial; break;
+    case 4: play = &TutorialController::PlayDrawTutorial; break;
+    case 10: play = &TutorialController::PlayScanTutorial; break;
+    default: return;
+  }
+  SetShown(HintButton, false);
+  current->OnUseHint();
+  hand->gameObject()->SetActive(true);
+  (hand->*play)(current);
+}
+
+void GameplayUIController::FinishLevelChange(bool countHintHand) {
+  UpdateLevelUI();
+  StopEffects();
+  HideTutorialHand();
+  if (countHintHand) {
+    ++numLevelPlayShowHand;
+    if (numLevelPlayShowHand >= kNextPressesPerHintHand) {
+      SetShown(HintHand, true);
+      numLevelPlayShowHand = 0;
+    } else {
+      SetShown(HintHand, false);
+    }
+  }
+  StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+}
+
+void GameplayUIController::OnSettingButtonClick() {
+  if (IsAnimRuning) return;
+  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  if (CanvasManager::Ins) CanvasManager::Ins->OpenUI(UIConfig::Setting, {1}, UIConfig::kTopIndex);
+}
+
+void GameplayUIController::OnNextButtonClick() {
+  if (IsAnimRuning) return;
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return;
+  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  ReturnTutorialHand();
+  manager->NextLevel();
+  ClearWinMarks();
+  ResetBar();
+  FinishLevelChange(true);
+}
+
+void GameplayUIController::OnPreLevelButtonClick() {
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return;
+  ReturnTutorialHand();
+  const engine::Handle<BaseLevelController> before = manager->curLevel;
+  manager->PreLevel();
+  if (manager->curLevel == before) return;  // no level before this one: nothing changes
+  ClearWinMarks();
+  FinishLevelChange(false);
+}
+
+void GameplayUIController::OnReplayLevelButtonClick() {
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return;
+  ReturnTutorialHand();
+  manager->ReplayLevel();
+  ClearWinMarks();
+  FinishLevelChange(false);
+}
+
+void GameplayUIController::OnGoToLevelButtonClick() {
+  if (IsAnimRuning) return;
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return;
+  engine::InputField* input = LevelInput.Get();
+  const std::string typed = input ? input->text : std::string();
+  const int total = DynamicDataManager::Ins ? DynamicDataManager::Ins->totalLevelNum : 0;
+  int level = 0;
+  if (!ParseLevel(typed, level) || level < 1 || level > total) {
+    engine::Log::Error("GameplayUIController: go to \"" + typed + "\" is not a level number from 1 to " +
+                       std::to_string(total) + "; staying on level " + std::to_string(manager->curLevelIndex));
+    return;
+  }
+  ReturnTutorialHand();
+  SetShown(HintHand, false);
+  manager->GoToLevel(level);
+  ClearWinMarks();
+  ResetBar();
+  FinishLevelChange(false);
+}
+
+void GameplayUIController::OnWinLevelButtonClick() {
+  if (GameplayManager::Ins) GameplayManager::Ins->CheatWin();
+}
+
+void GameplayUIController::OnHintButtonClick() {
+  if (IsAnimRuning) return;
+  GameplayManager* manager = GameplayManager::Ins;
+  BaseLevelController* level = manager ? manager->curLevel.Get() : nullptr;
+  if (!level) return;
+  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  if (manager->curLevelIndex == kHintTeachingLevel) {
+    if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
+    HideTutorialHand();
+    SetShown(HintButton, false);
+    level->OnUseHint();
+    return;
+  }
+  level->OnUseHint();
+  SetShown(HintButton, false);
+  SetShown(HintHand, false);
+}
+
+void GameplayUIController::OnWin() { SetWinForNormalMode(); }
+
+void GameplayUIController::SetWinForNormalMode() {
+  IsAnimRuning = true;
+  if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
+  HideTutorialHand();
+  SetShown(CheckIcon, true);
+  SetShown(LoseIcon, false);
+  if (engine::Image* check = CheckIcon.Get()) {
+    check->transform()->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(check->transform(), 1.f, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
+  }
+  if (engine::UIParticle* burst = WinEffect.Get()) burst->Play();
+  if (EmojiEffect.empty()) {
+    engine::Log::Error("GameplayUIController: EmojiEffect is empty; no emoji burst");
+  } else {
+    const int pick = engine::Random::Range(0, static_cast<int>(EmojiEffect.size()));
+    curEmojiEffect = EmojiEffect[pick];
+    if (engine::UIParticle* emoji = curEmojiEffect.Get()) emoji->Play();
+  }
+  engine::Invoke(this, "WaitShowAds", kWinPresentationSeconds);
+}
+
+void GameplayUIController::WaitShowAds() {
+  IsAnimRuning = false;
+  SetShown(NextButton, true);
+  SetShown(HintButton, false);
+}
+
+void GameplayUIController::OnLose(float showTime) {
+  if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
+  HideTutorialHand();
+  SetShown(HintButton, false);
+  SetShown(NextButton, false);
+  SetShown(CheckIcon, false);
+  SetShown(LoseIcon, true);
+  if (engine::Image* lose = LoseIcon.Get()) {
+    lose->transform()->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(lose->transform(), 1.f, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
+  }
+  engine::Invoke(this, "TurnOffLose", std::max(0.f, showTime - kLoseHideLead));
+}
+
+void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
+
+void GameplayUIController::UpdateBar(float num, bool HaveEffect) {
+  engine::Tweens::Kill(kFillBarTween);
+  engine::Image* bar = FillBar.Get();
+  if (!bar) return;
+  const float duration = num - bar->fillAmount;
+  if (!HaveEffect || duration <= 0) {
+    bar->fillAmount = num;
+    if (engine::Text* t = FillNumText.Get()) t->text = FillText(num);
+    return;
+  }
+  // A rise over the whole bar takes one second.
+  const engine::Handle<engine::Image> target(bar);
+  const engine::Handle<engine::Text> label = FillNumText;
+  engine::FillTo(bar, num, duration)
+      .SetId(kFillBarTween)
+      .OnUpdate([target, label] {
+        if (target && label) label->text = FillText(target->fillAmount);
+      });
+}
