@@ -59,7 +59,7 @@ bool Scene::Load(const std::string& name) {
   // The old objects go first, with their OnDisable and OnDestroy, so the new
   // scene's Awakes never meet them.
   for (const auto& root : roots_)
-    if (!root->dontDestroyOnLoad_) engine::Destroy(root.get());
+    if (!root->IsKeptOnLoad()) engine::Destroy(root.get());
   RunDestroys();
 
   const std::string file = "Scenes/" + name + ".json";
