@@ -154,7 +154,7 @@ void Prefs::Open(const std::string& folder) {
   s.unsaved = false;
   s.folder.clear();
   if (folder.empty()) {
-    Log::Error("Prefs: no folder given; values are kept in memory only");
+    Log::Info("Prefs: no folder; values are kept in memory only");
     return;
   }
   std::error_code ec;

@@ -1,0 +1,225 @@
+#include "engine/core/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir = fs::temp_directory_path() /
+          ("tr_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(dir);
+    Log::StartCapture();
+  }
+  void TearDown() override {
+    Log::StopCapture();
+    Prefs::Open("");
+    fs::remove_all(dir);
+  }
+
+  fs::path File() const { return dir / "prefs.json"; }
+  void WriteFile(const std::string& text) const {
+    fs::create_directories(dir);
+    std::ofstream(File(), std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<fs::path> CorruptFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) found.push_back(entry.path());
+    return found;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopeningAndKeepTheirType) {
+  Prefs::Open(dir.string());
+  Prefs::SetInt("CurLevel", 12);
+  Prefs::SetString("Name", "5");
+  Prefs::SetInt("IsSFXOn", 0);
+  Prefs::SetString("Gone", "x");
+  Prefs::DeleteKey("Gone");
+
+  Prefs::Open(dir.string());
+  EXPECT_EQ(Prefs::GetInt("CurLevel"), 12);
+  EXPECT_EQ(Prefs::GetString("Name"), "5");
+  EXPECT_TRUE(Prefs::HasKey("IsSFXOn"));
+  EXPECT_EQ(Prefs::GetInt("IsSFXOn", 1), 0);
+  EXPECT_FALSE(Prefs::HasKey("Gone"));
+  // An integer and a string are never read as each other.
+  EXPECT_EQ(Prefs::GetInt("Name", -1), -1);
+  EXPECT_EQ(Prefs::GetString("CurLevel", "none"), "none");
+  EXPECT_EQ(Prefs::GetInt("Missing", 7), 7);
+
+  const json stored = json::parse(Read(File()));
+  EXPECT_EQ(stored, json({{"CurLevel", 12}, {"Name", "5"}, {"IsSFXOn", 0}}));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+
+  Prefs::DeleteAll();
+  Prefs::Open(dir.string());
+  EXPECT_FALSE(Prefs::HasKey("CurLevel"));
+  EXPECT_EQ(Log::CapturedErrors(), 0);
+}
+
+TEST_F(PrefsTest, ValuesOfOtherKindsReadAsTheDefault) {
+  WriteFile(R"({"fraction": 1.5, "flag": true, "huge": 99999999999, "list": [1], "ok": 3})");
+  Prefs::Open(dir.string());
+  for (const char* key : {"fraction", "flag", "huge", "list"}) {
+    EXPECT_TRUE(Prefs::HasKey(key));
+    EXPECT_EQ(Prefs::GetInt(key, -1), -1) << key;
+    EXPECT_EQ(Prefs::GetString(key, "d"), "d") << key;
+  }
+  EXPECT_EQ(Prefs::GetInt("ok"), 3);
+  EXPECT_EQ(Log::CapturedErrors(), 0);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndDefaultsUsed) {
+  const char* broken[] = {"{\"CurLevel\": 4", "", "[1, 2]", "\"CurLevel\"", "{\"a\":1}}"};
+  int round = 0;
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    WriteFile(text);
+    Log::StartCapture();
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Log::CapturedErrors(File().string()), 1);
+    EXPECT_EQ(Log::CapturedErrors(), 1);
+    EXPECT_EQ(Prefs::GetInt("CurLevel", 1), 1);
+    EXPECT_FALSE(fs::exists(File()));
+    // Every broken file is kept, even several within the same second.
+    const std::vector<fs::path> aside = CorruptFiles();
+    ASSERT_EQ(aside.size(), static_cast<size_t>(++round));
+    bool kept = false;
+    for (const fs::path& p : aside) kept = kept || Read(p) == text;
+    EXPECT_TRUE(kept);
+  }
+  Prefs::SetInt("CurLevel", 2);
+  Prefs::Open(dir.string());
+  EXPECT_EQ(Prefs::GetInt("CurLevel"), 2);
+}
+
+TEST_F(PrefsTest, BeforeOpenValuesStayInMemory) {
+  Prefs::Open("");
+  EXPECT_EQ(Log::CapturedErrors(), 0);
+  Prefs::SetInt("CurLevel", 3);
+  EXPECT_EQ(Prefs::GetInt("CurLevel"), 3);
+  EXPECT_EQ(Prefs::Folder(), "");
+}
+
+// A child process writes a stream of changes to many keys while the parent
+// kills it with SIGKILL at a random moment, a hundred times over. After every
+// kill the file must parse, each key must hold either the value it had before
+// the round or one the child wrote, and no change the child had finished
+// (reported through a pipe) may be lost.
+TEST_F(PrefsTest, KillAtAnyMomentLeavesOldOrNewValueOfEveryKey) {
+  constexpr int kKeys = 8;
+  constexpr int kRounds = 100;
+  constexpr int kPerRound = 1000000;
+  const auto keyName = [](int k) { return (k % 2 == 0 ? "int" : "str") + std::to_string(k); };
+  std::mt19937 rng(20240607);
+  json previous = json::object();
+
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(progress[0]);
+      Prefs::Open(dir.string());
+      for (int n = 0; n < kPerRound; ++n) {
+        const int k = n % kKeys;
+        if (k % 2 == 0)
+          Prefs::SetInt(keyName(k), round * kPerRound + n);
+        else
+          Prefs::SetString(keyName(k), std::to_string(round) + ":" + std::to_string(n));
+        const char done = 1;
+        if (::write(progress[1], &done, 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+    ::close(progress[1]);
+    const int finished = std::uniform_int_distribution<int>(1, 3 * kKeys)(rng);
+    int seen = 0;
+    char buffer[64];
+    while (seen < finished) {
+      const ssize_t n = ::read(progress[0], buffer, std::min<size_t>(sizeof buffer, finished - seen));
+      if (n <= 0) break;
+      seen += static_cast<int>(n);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(progress[0]);
+    ASSERT_EQ(seen, finished) << "the writer stopped early";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const json stored = json::parse(Read(File()), nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << Read(File());
+    for (int k = 0; k < kKeys; ++k) {
+      const std::string key = keyName(k);
+      // The last write to this key that the child had reported finished.
+      const int lastFinished = finished - 1 >= k ? k + (finished - 1 - k) / kKeys * kKeys : -1;
+      const bool mustBeNew = lastFinished >= 0;
+      if (!stored.contains(key)) {
+        EXPECT_FALSE(mustBeNew || previous.contains(key)) << key << " lost";
+        continue;
+      }
+      const json& value = stored[key];
+      int written = -1;  // index of the child's write this round, or -1 for the old value
+      if (k % 2 == 0) {
+        ASSERT_TRUE(value.is_number_integer()) << key << " = " << value;
+        const int v = value.get<int>();
+        if (v / kPerRound == round) written = v % kPerRound;
+      } else {
+        ASSERT_TRUE(value.is_string()) << key << " = " << value;
+        const std::string v = value.get<std::string>();
+        const std::string prefix = std::to_string(round) + ":";
+        if (v.rfind(prefix, 0) == 0) written = std::stoi(v.substr(prefix.size()));
+      }
+      if (written < 0) {
+        EXPECT_EQ(value, previous.value(key, json())) << key << " holds a value nobody wrote";
+        EXPECT_FALSE(mustBeNew) << key << " lost a finished write";
+      } else {
+        EXPECT_EQ(written % kKeys, k) << key;
+        if (mustBeNew) {
+          EXPECT_GE(written, lastFinished) << key;
+        }
+      }
+    }
+    previous = stored;
+  }
+
+  Log::StartCapture();
+  Prefs::Open(dir.string());
+  EXPECT_EQ(Log::CapturedErrors(), 0);
+  EXPECT_EQ(Prefs::GetInt("int0", -1), previous["int0"].get<int>());
+}
+
+}  // namespace
+}  // namespace engine
