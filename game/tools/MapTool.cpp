@@ -36,3 +36,5 @@ void MapTool::CreateModelCollider() {
   }
   modelCollider.Reset(gameObject()->AddComponent<engine::PolygonCollider2D>());
 }
+
+engine::PolygonCollider2D* MapTool::modelColliderGet() const { return modelCollider.Get(); }

@@ -36,7 +36,7 @@ class MapTool : public engine::Component {
   // Replaces the polygon collider this tool built last (switched off at once,
   // freed at the end of the frame) with a new one on its own object.
   void CreateModelCollider();
-  engine::PolygonCollider2D* modelColliderGet() const { return modelCollider.Get(); }
+  engine::PolygonCollider2D* modelColliderGet() const;
 
   void Fields(engine::FieldVisitor& v) override;
 
