@@ -34,7 +34,8 @@ void BuildLevel() {
     } else if (i < 55) {
       g->AddComponent<BoxCollider2D>()->size = {Random::Range(0.3f, 0.9f), Random::Range(0.3f, 0.9f)};
     } else {
-      g->AddComponent<PolygonCollider2D>()->points = {{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0}, {0, 0}, {0, 0.4f}, {-0.4f, 0.4f}};
+      g->AddComponent<PolygonCollider2D>()->points = {{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0},
+                                                      {0, 0},         {0, 0.4f},     {-0.4f, 0.4f}};
     }
   }
 }

@@ -63,8 +63,6 @@ float AudioClip::length() const {
   return id < 0 ? 0.f : detail::AudioClipLength(id);
 }
 
-void AudioClip::Fields(FieldVisitor& v) {
-  v.Field("name", name_);
-}
+void AudioClip::Fields(FieldVisitor& v) { v.Field("name", name_); }
 
 }  // namespace engine

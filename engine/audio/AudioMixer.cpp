@@ -28,8 +28,10 @@ float AudioMixerGroup::Gain() const {
 }
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
-  AudioMixerGroup* master = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Master", nullptr)).get();
-  AudioMixerGroup* music = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Music", master)).get();
+  AudioMixerGroup* master =
+      groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Master", nullptr)).get();
+  AudioMixerGroup* music =
+      groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "Music", master)).get();
   AudioMixerGroup* sfx = groups_.emplace_back(std::make_unique<AudioMixerGroup>(this, "SFX", master)).get();
   exposed_ = {{"MasterVol", master}, {"MusicVol", music}, {"SFXVol", sfx}};
 }
@@ -55,7 +57,8 @@ bool AudioMixer::SetFloat(const std::string& parameter, float dB) {
     return false;
   }
   if (std::isnan(dB)) {
-    Log::Error("AudioMixer " + name_ + ": " + parameter + " set to a value that is not a number; nothing changed");
+    Log::Error("AudioMixer " + name_ + ": " + parameter +
+               " set to a value that is not a number; nothing changed");
     return false;
   }
   e->group->volumeDb_ = std::clamp(dB, kSilentDb, kMaxDb);
@@ -82,8 +85,8 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(const std::string& 
   std::vector<AudioMixerGroup*> found;
   for (const auto& g : groups_) {
     const std::string& path = g->path();
-    if (subPath.empty() || path == subPath || path.starts_with(subPath + "/") || EndsWith(path, "/" + subPath) ||
-        path.find("/" + subPath + "/") != std::string::npos)
+    if (subPath.empty() || path == subPath || path.starts_with(subPath + "/") ||
+        EndsWith(path, "/" + subPath) || path.find("/" + subPath + "/") != std::string::npos)
       found.push_back(g.get());
   }
   return found;

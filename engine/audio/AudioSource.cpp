@@ -14,7 +14,8 @@
 
 namespace engine {
 
-const bool kRegistered = RegisterComponent<AudioSource>("AudioSource", {{"Play", &AudioSource::Play}, {"Stop", &AudioSource::Stop}});
+const bool kRegistered = RegisterComponent<AudioSource>(
+    "AudioSource", {{"Play", &AudioSource::Play}, {"Stop", &AudioSource::Stop}});
 
 namespace {
 
@@ -122,7 +123,8 @@ void AudioSource::Fields(FieldVisitor& v) {
   if (output == current) return;
   const std::vector<AudioMixerGroup*> groups = AudioMixer::Main()->FindMatchingGroups(output);
   if (!output.empty() && groups.empty())
-    Log::Error("AudioSource on " + Where(*this) + ": no mixer group matches \"" + output + "\"; it plays unmixed");
+    Log::Error("AudioSource on " + Where(*this) + ": no mixer group matches \"" + output +
+               "\"; it plays unmixed");
   outputAudioMixerGroup = groups.empty() || output.empty() ? nullptr : groups.front();
 }
 

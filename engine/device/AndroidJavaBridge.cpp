@@ -82,7 +82,8 @@ AndroidJavaClass::AndroidJavaClass(std::string className)
     : AndroidJavaObject(std::move(className), NoConstructorLog{}) {}
 
 std::shared_ptr<AndroidJavaObject> AndroidJavaBridge::CurrentActivity() {
-  return AndroidJavaClass("com.touchriddles.player.GameActivity").GetStaticObject("currentActivity", "android.app.Activity");
+  return AndroidJavaClass("com.touchriddles.player.GameActivity")
+      .GetStaticObject("currentActivity", "android.app.Activity");
 }
 
 const std::vector<std::string>& AndroidJavaBridge::Calls() { return Recorded(); }

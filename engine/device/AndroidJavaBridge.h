@@ -11,7 +11,8 @@
 namespace engine {
 
 class AndroidJavaObject;
-using JavaValue = std::variant<std::monostate, bool, int, float, std::string, std::shared_ptr<AndroidJavaObject>>;
+using JavaValue =
+    std::variant<std::monostate, bool, int, float, std::string, std::shared_ptr<AndroidJavaObject>>;
 
 class AndroidJavaObject {
  public:
@@ -26,7 +27,8 @@ class AndroidJavaObject {
   std::shared_ptr<AndroidJavaObject> CallObject(const std::string& method, std::vector<JavaValue> args = {},
                                                 const std::string& returnClass = "java.lang.Object");
   void CallStatic(const std::string& method, std::vector<JavaValue> args = {});
-  std::shared_ptr<AndroidJavaObject> CallStaticObject(const std::string& method, std::vector<JavaValue> args = {},
+  std::shared_ptr<AndroidJavaObject> CallStaticObject(const std::string& method,
+                                                      std::vector<JavaValue> args = {},
                                                       const std::string& returnClass = "java.lang.Object");
   // A static field; the stand-in answers with its full name as a string
   // ("android.content.Intent.ACTION_SEND"), which reads well in the log.

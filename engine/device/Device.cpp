@@ -75,12 +75,14 @@ Vector2 Device::NudgeOffset() {
 bool Device::IsAllowedURL(const std::string& url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;
-  return StartsWithScheme(url, "http://") || StartsWithScheme(url, "https://") || StartsWithScheme(url, "market://");
+  return StartsWithScheme(url, "http://") || StartsWithScheme(url, "https://") ||
+         StartsWithScheme(url, "market://");
 }
 
 bool Device::OpenURL(const std::string& url) {
   if (!IsAllowedURL(url)) {
-    Log::Error("OpenURL refused \"" + Printable(url) + "\": only http://, https:// and market:// links are opened");
+    Log::Error("OpenURL refused \"" + Printable(url) +
+               "\": only http://, https:// and market:// links are opened");
     return false;
   }
   Log::Info("OpenURL: " + url);

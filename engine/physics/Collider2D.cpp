@@ -31,8 +31,10 @@ Rect Collider2D::bounds() {
   for (const b2Fixture* f = state_->body->GetFixtureList(); f; f = f->GetNext()) {
     b2AABB piece;
     f->GetShape()->ComputeAABB(&piece, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
-    if (first) box = piece;
-    else box.Combine(piece);
+    if (first)
+      box = piece;
+    else
+      box.Combine(piece);
     first = false;
   }
   return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,

@@ -27,7 +27,8 @@ Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 bool CheckInput(const char* query, Vector2 a, Vector2 b = {}, float c = 0) {
   if (Finite(a) && Finite(b) && !std::isnan(c)) return true;
-  Log::Error(std::string("Physics2D.") + query + ": a position, direction or size is not a number; nothing found");
+  Log::Error(std::string("Physics2D.") + query +
+             ": a position, direction or size is not a number; nothing found");
   return false;
 }
 
@@ -74,7 +75,8 @@ DrawKey KeyOf(const Collider2D* collider, const std::function<int(const GameObje
 // True when a is drawn above b, so a comes first.
 bool Above(const DrawKey& a, const DrawKey& b) {
   if (a.sorting != b.sorting) return a.sorting > b.sorting;
-  if (a.path != b.path) return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
+  if (a.path != b.path)
+    return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
   return a.component < b.component;
 }
 
@@ -133,7 +135,8 @@ std::vector<Collider2D*> CircleHits(PhysicsWorld& world, Vector2 center, float r
   circle.m_radius = radius;
   std::vector<Collider2D*> found;
   for (const b2Fixture* f : fixtures)
-    if (b2TestOverlap(&circle, 0, f->GetShape(), 0, kIdentity, kIdentity)) AddOnce(found, PhysicsWorld::ColliderOf(f));
+    if (b2TestOverlap(&circle, 0, f->GetShape(), 0, kIdentity, kIdentity))
+      AddOnce(found, PhysicsWorld::ColliderOf(f));
   return found;
 }
 
@@ -147,7 +150,8 @@ class RayCollector : public b2RayCastCallback {
  public:
   RayCollector(int layerMask, float length, std::vector<RaycastHit2D>& hits)
       : mask_(layerMask), length_(length), hits_(hits) {}
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
     Collider2D* c = PhysicsWorld::ColliderOf(fixture);
     if (!c || !PhysicsWorld::Findable(c) || !LayerInMask(c, mask_)) return -1;  // not there: keep going
     const RaycastHit2D hit{c, FromB2(point), FromB2(normal), fraction * length_, fraction};
@@ -209,7 +213,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, int layerMask
   return all.empty() ? nullptr : all.front();
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                int layerMask) {
   if (!CheckInput("Raycast", origin, direction, distance)) return {};
   PhysicsWorld* world = Prepared();
   if (!world) return {};
@@ -231,8 +236,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   return all.empty() ? RaycastHit2D{} : all.front();
 }
 
-std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
-                                                   int layerMask) {
+std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                   float distance, int layerMask) {
   if (!CheckInput("CircleCast", origin, direction, radius) || std::isnan(distance)) return {};
   PhysicsWorld* world = Prepared();
   if (!world) return {};
@@ -260,16 +265,20 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius,
       input.translationB = ToB2(unit * distance);
       b2ShapeCastOutput output;
       if (!b2ShapeCast(&output, &input)) continue;
-      const RaycastHit2D hit{c, FromB2(output.point), FromB2(output.normal), output.lambda * distance, output.lambda};
-      if (!known) hits.push_back(hit);
-      else if (hit.distance < known->distance) *known = hit;
+      const RaycastHit2D hit{c, FromB2(output.point), FromB2(output.normal), output.lambda * distance,
+                             output.lambda};
+      if (!known)
+        hits.push_back(hit);
+      else if (hit.distance < known->distance)
+        *known = hit;
     }
   }
   SortHits(hits);
   return hits;
 }
 
-RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                   int layerMask) {
   const std::vector<RaycastHit2D> all = CircleCastAll(origin, radius, direction, distance, layerMask);
   return all.empty() ? RaycastHit2D{} : all.front();
 }

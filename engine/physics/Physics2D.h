@@ -29,10 +29,10 @@ class Transform;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vector2 point;      // world units: where the ray or circle first touches
-  Vector2 normal;     // surface normal there; zero for a hit at the start
-  float distance = 0; // along the direction, world units
-  float fraction = 0; // distance / the query's distance
+  Vector2 point;       // world units: where the ray or circle first touches
+  Vector2 normal;      // surface normal there; zero for a hit at the start
+  float distance = 0;  // along the direction, world units
+  float fraction = 0;  // distance / the query's distance
   Transform* transform() const;
   explicit operator bool() const { return collider != nullptr; }
 };

@@ -36,9 +36,7 @@ bool SameMatrix(const Affine2& m, const Affine2& n) {
 }
 
 // The larger world scale factor: what a circle's radius follows.
-float RadiusScale(const Affine2& m) {
-  return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-}
+float RadiusScale(const Affine2& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 uint16_t CategoryBits(int layer) {
   // Box2D keeps 16 category bits; the queries check the layer themselves, so

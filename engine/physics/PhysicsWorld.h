@@ -4,12 +4,12 @@
 // query the world brings each collider's static sensor body up to date with
 // its transform, shape, layer and enabled state (a body is rebuilt only when
 // one of those changed). Bodies never move by simulation: there is none.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include <box2d/b2_distance.h>
-#include <box2d/box2d.h>
 
 #include "engine/core/Types.h"
 #include "engine/physics/Collider2D.h"

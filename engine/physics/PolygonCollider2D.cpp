@@ -27,7 +27,8 @@ void PolygonCollider2D::BuildLocalShapes(std::vector<ColliderShape>& out) const 
                (pieces.empty() ? " points has no area; it is never found"
                                : " points crosses itself; only the parts that could be split are found"));
   }
-  for (std::vector<Vector2>& piece : pieces) out.push_back({ColliderShape::Kind::Convex, std::move(piece), 0});
+  for (std::vector<Vector2>& piece : pieces)
+    out.push_back({ColliderShape::Kind::Convex, std::move(piece), 0});
 }
 
 void PolygonCollider2D::AppendShapeKey(std::vector<float>& key) const {

@@ -100,7 +100,8 @@ void MergeConvex(const std::vector<Vector2>& pts, std::vector<std::vector<int>>&
             if (pb[j] != v || pb[(j + 1) % pb.size()] != u) continue;  // b runs v->u
             std::vector<int> joined;
             for (size_t k = 0; k < pa.size(); ++k) joined.push_back(pa[(i + 1 + k) % pa.size()]);  // v .. u
-            for (size_t k = 2; k < pb.size(); ++k) joined.push_back(pb[(j + k) % pb.size()]);     // after u .. before v
+            for (size_t k = 2; k < pb.size(); ++k)
+              joined.push_back(pb[(j + k) % pb.size()]);  // after u .. before v
             if (IsConvexRing(pts, joined)) {
               pieces[a] = std::move(joined);
               pieces.erase(pieces.begin() + static_cast<long>(b));

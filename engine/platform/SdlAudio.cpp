@@ -72,7 +72,8 @@ bool EnsureOpen() {
               "); retrying on the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpen()) {
-      Log::Error(std::string("Audio: the dummy driver failed too (") + SDL_GetError() + "); sounds are skipped");
+      Log::Error(std::string("Audio: the dummy driver failed too (") + SDL_GetError() +
+                 "); sounds are skipped");
       return false;
     }
   }
@@ -147,7 +148,8 @@ namespace detail {
 int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths) {
   Device* d = TheDevice();
   if (!d) return -1;
-  if (auto it = d->clipIds.find(key); it != d->clipIds.end()) return d->clips[it->second].chunk ? it->second : -1;
+  if (auto it = d->clipIds.find(key); it != d->clipIds.end())
+    return d->clips[it->second].chunk ? it->second : -1;
   const int id = static_cast<int>(d->clips.size());
   d->clips.push_back({key, nullptr, 0});
   d->clipIds[key] = id;
@@ -157,8 +159,9 @@ int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths)
     return -1;
   }
   std::error_code ec;
-  const auto found = std::find_if(paths.begin(), paths.end(),
-                                  [&ec](const std::string& p) { return std::filesystem::is_regular_file(p, ec); });
+  const auto found = std::find_if(paths.begin(), paths.end(), [&ec](const std::string& p) {
+    return std::filesystem::is_regular_file(p, ec);
+  });
   if (found == paths.end()) {
     std::string tried = paths.front();
     for (size_t i = 1; i < paths.size(); ++i) tried += " or " + paths[i];
@@ -168,7 +171,8 @@ int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths)
   if (!EnsureOpen()) return -1;
   Mix_Chunk* chunk = Mix_LoadWAV(found->c_str());
   if (!chunk) {
-    Log::Error("AudioClip \"" + key + "\": cannot read " + *found + " (" + Mix_GetError() + "); it plays silent");
+    Log::Error("AudioClip \"" + key + "\": cannot read " + *found + " (" + Mix_GetError() +
+               "); it plays silent");
     return -1;
   }
   d->clips[id].chunk = chunk;
@@ -188,7 +192,8 @@ Voice AudioPlay(int clip, bool loop, float volume) {
     return {};
   const int channel = FreeChannel(*d);
   if (channel < 0) {
-    if (!d->reportedFull) Log::Error("Audio: all " + std::to_string(kMaxChannels) + " channels are busy; a sound was skipped");
+    if (!d->reportedFull)
+      Log::Error("Audio: all " + std::to_string(kMaxChannels) + " channels are busy; a sound was skipped");
     d->reportedFull = true;
     return {};
   }
@@ -240,8 +245,10 @@ std::string Audio::DriverName() {
 
 void Audio::SetPaused(bool paused) {
   if (!IsOpen()) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 void Audio::Shutdown() {

@@ -27,8 +27,10 @@ SDL_Haptic* Rumbler() {
   for (int i = 0; i < SDL_NumHaptics() && !haptics.device; ++i) {
     SDL_Haptic* h = SDL_HapticOpen(i);
     if (!h) continue;
-    if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptics.device = h;
-    else SDL_HapticClose(h);
+    if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+      haptics.device = h;
+    else
+      SDL_HapticClose(h);
   }
   return haptics.device;
 }

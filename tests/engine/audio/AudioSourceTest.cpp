@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,7 +26,8 @@ namespace fs = std::filesystem;
 void WriteBeep(const fs::path& file) {
   const uint32_t rate = 22050, samples = rate / 4;
   std::vector<int16_t> pcm(samples);
-  for (uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+  for (uint32_t i = 0; i < samples; ++i)
+    pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
   auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
   fs::create_directories(file.parent_path());
@@ -193,8 +193,10 @@ TEST_F(AudioSourceTest, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
   const std::string saved = before ? before : "";
   setenv("SDL_AUDIODRIVER", "no_such_sound_card", 1);
   const bool opened = Audio::Open();
-  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(opened);
   EXPECT_EQ(Audio::DriverName(), "dummy");
   bool logged = false;

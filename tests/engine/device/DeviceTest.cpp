@@ -1,5 +1,3 @@
-#include "engine/device/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/AndroidJavaBridge.h"
+#include "engine/device/Device.h"
 
 namespace engine {
 namespace {
@@ -97,7 +96,8 @@ TEST_F(DeviceTest, JavaBridgeLogsTheShareChooserCallsInOrder) {
   AndroidJavaObject intent("android.content.Intent");
   intent.Call("setAction", {intentClass.GetStatic("ACTION_SEND")});
   intent.Call("putExtra", {intentClass.GetStatic("EXTRA_TEXT"), std::string("market://details?id=x")});
-  auto chooser = intentClass.CallStaticObject("createChooser", {std::make_shared<AndroidJavaObject>(intent), std::string("")},
+  auto chooser = intentClass.CallStaticObject("createChooser",
+                                              {std::make_shared<AndroidJavaObject>(intent), std::string("")},
                                               "android.content.Intent");
   AndroidJavaBridge::CurrentActivity()->Call("startActivity", {chooser});
   const std::vector<std::string> expected = {

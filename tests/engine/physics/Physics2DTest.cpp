@@ -1,5 +1,3 @@
-#include "engine/physics/Physics2D.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/PolygonGeometry.h"
 #include "engine/res/Resources.h"
@@ -75,7 +74,8 @@ class Physics2DTest : public ::testing::Test {
     g->transform()->SetPosition(at);
     return g;
   }
-  CircleCollider2D* Circle(const std::string& name, Vector2 at, float radius, int layer, Transform* parent = nullptr) {
+  CircleCollider2D* Circle(const std::string& name, Vector2 at, float radius, int layer,
+                           Transform* parent = nullptr) {
     auto* c = Make(name, at, layer, parent)->AddComponent<CircleCollider2D>();
     c->radius = radius;
     return c;
@@ -102,7 +102,12 @@ TEST_F(Physics2DTest, OverlapQueriesFindTheRightCollidersTopmostFirst) {
   };
   const Case cases[] = {
       {"inside the area only", {0, 0}, false, 0, kTargets, {"Area"}},
-      {"two points over the area, later sibling first", {1.3f, 0}, false, 0, kTargets, {"PointB", "PointA", "Area"}},
+      {"two points over the area, later sibling first",
+       {1.3f, 0},
+       false,
+       0,
+       kTargets,
+       {"PointB", "PointA", "Area"}},
       {"mask keeps only pass points", {1.3f, 0}, false, 0, kPoints, {"PointB", "PointA"}},
       {"item not on the target mask", {-1, 0}, false, 0, kTargets, {"Area"}},
       {"item on its own mask", {-1, 0}, false, 0, kItems, {"Item"}},
@@ -224,7 +229,8 @@ TEST_F(Physics2DTest, EnablingActivatingLayersAndDestroyingTakeEffectAtOnce) {
 
 TEST_F(Physics2DTest, SortingOrderComesBeforeHierarchyAndChildrenLieAboveParents) {
   Physics2D::SetSortingOrderProvider([](const GameObject& g) { return g.name == "PointA" ? 1 : 0; });
-  EXPECT_EQ(Names(Physics2D::OverlapPointAll({1.3f, 0})), (std::vector<std::string>{"PointA", "PointB", "Area"}));
+  EXPECT_EQ(Names(Physics2D::OverlapPointAll({1.3f, 0})),
+            (std::vector<std::string>{"PointA", "PointB", "Area"}));
   Physics2D::SetSortingOrderProvider(nullptr);
 
   // A child of the first root still lies above that root, but below later roots.
@@ -292,7 +298,8 @@ TEST(PolygonGeometry, SplitsOutlinesIntoConvexPiecesCoveringThem) {
   std::vector<Vector2> twelveGon;
   for (int i = 0; i < 12; ++i)
     twelveGon.push_back({std::cos(i * 3.14159265f / 6), std::sin(i * 3.14159265f / 6)});
-  std::vector<Vector2> comb = {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  std::vector<Vector2> comb = {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1},
+                               {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
   struct Case {
     const char* what;
     std::vector<Vector2> outline;
