@@ -1,0 +1,123 @@
+// Rendering costs, headless on SDL's offscreen driver: a busy frame (300
+// sprites, 5 strokes and a line of text) and rasterising an SVG sprite at a
+// small and a large size.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteData.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+class Caption : public Drawable {
+ public:
+  void Draw(Graphics& g) override {
+    TextStyle style;
+    style.fontSize = 56;
+    style.color = Color::White();
+    g.DrawText("Level 42: find the hidden 🍎!", style, Quad::FromRect({-2.6f, 3.5f, 5.2f, 1}));
+  }
+};
+
+// Draws a sprite looked up afresh every frame, so a cleared cache shows.
+class FreshSprite : public Drawable {
+ public:
+  float worldSize = 1;
+  void Draw(Graphics& g) override {
+    SpriteDraw d;
+    d.sprite = Sprite::Get("levels/card_room");
+    d.quad = Quad::FromRect({-worldSize / 2, -worldSize / 2, worldSize, worldSize});
+    g.DrawSprite(d);
+  }
+};
+
+Platform* HeadlessPlatform() {
+  static std::unique_ptr<Platform> platform = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::SetLevel(LogLevel::Error);
+    return CreatePlatform(true);
+  }();
+  return platform.get();
+}
+
+void BuildBusyFrame() {
+  Scene::Active().Clear();
+  GameObject::Create("Main Camera")->AddComponent<Camera>();
+  const char* sprites[] = {"shapes/circle", "shapes/rounded", "ui/star", "emoji:🍎", "emoji:🐱"};
+  for (int i = 0; i < 300; ++i) {
+    GameObject* g = GameObject::Create("Sprite" + std::to_string(i));
+    g->transform()->SetPosition({-2.5f + (i % 15) * 0.36f, -4.5f + (i / 15) * 0.45f, 0});
+    g->transform()->SetLocalRotation(static_cast<float>(i * 7 % 360));
+    auto* s = g->AddComponent<SpriteRenderer>();
+    s->sprite = sprites[i % 5];
+    s->size = {0.4f, 0.4f};
+    s->color = Color(1, 1 - (i % 7) / 10.f, 1 - (i % 3) / 5.f, 0.9f);
+  }
+  for (int l = 0; l < 5; ++l) {
+    auto* line = GameObject::Create("Stroke" + std::to_string(l))->AddComponent<LineRenderer>();
+    line->width = 0.15f;
+    line->color = Color(0.2f * l, 0.4f, 1, 1);
+    for (int p = 0; p < 60; ++p) line->AddPoint({-2.6f + p * 0.09f, -3 + l + 0.3f * std::sin(p * 0.3f), 0});
+  }
+  GameObject::Create("Caption")->AddComponent<Caption>();
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+  Platform* platform = HeadlessPlatform();
+  if (!platform) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  BuildBusyFrame();
+  platform->Render();  // rasterise and cache once, as the game's first frame would
+  for (auto _ : state) {
+    platform->Render();
+    platform->Present();
+    // Read one pixel so the GPU really finishes the frame inside the timing.
+    const Pixels p = Graphics::Current()->ReadScreen();
+    benchmark::DoNotOptimize(p.rgba.data());
+  }
+  state.SetLabel(Graphics::Current()->RendererName());
+  Scene::Active().Clear();
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+// Reading, parsing and rasterising one SVG at a drawn width, then uploading it.
+void BM_SvgLoad(benchmark::State& state) {
+  Platform* platform = HeadlessPlatform();
+  if (!platform) {
+    state.SkipWithError("no headless renderer");
+    return;
+  }
+  Scene::Active().Clear();
+  GameObject::Create("Main Camera")->AddComponent<Camera>();
+  auto* card = GameObject::Create("Card")->AddComponent<FreshSprite>();
+  card->worldSize = static_cast<float>(state.range(0)) / 128.f;  // the frame shows 128 px per unit
+  for (auto _ : state) {
+    detail::ClearSpriteCache();  // a fresh sprite: nothing cached
+    platform->Render();
+    const Pixels p = Graphics::Current()->ReadScreen();
+    benchmark::DoNotOptimize(p.rgba.data());
+  }
+  state.SetLabel(std::to_string(state.range(0)) + " px");
+  Scene::Active().Clear();
+}
+BENCHMARK(BM_SvgLoad)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
