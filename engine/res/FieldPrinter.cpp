@@ -1,5 +1,7 @@
 #include "engine/res/FieldPrinter.h"
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/res/JsonFieldWriter.h"
@@ -9,6 +11,25 @@ namespace engine {
 namespace {
 
 std::string Number(float v) { return FloatToJson(v).dump(); }
+
+// "(x, y)" or "(x, y, z)". Built by appending: GCC 12 at -O3 warns falsely
+// about chains of "literal" + std::string.
+std::string Tuple(std::initializer_list<float> values) {
+  std::string out = "(";
+  for (float v : values) {
+    if (out.size() > 1) out += ", ";
+    out += Number(v);
+  }
+  out += ")";
+  return out;
+}
+
+std::string Indexed(size_t i) {
+  std::string out = "[";
+  out += std::to_string(i);
+  out += "]";
+  return out;
+}
 
 }  // namespace
 
@@ -27,11 +48,11 @@ void FieldPrinter::Field(const char* name, float& v) { Line(name, Number(v)); }
 void FieldPrinter::Field(const char* name, std::string& v) { Line(name, nlohmann::json(v).dump()); }
 
 void FieldPrinter::Field(const char* name, Vector2& v) {
-  Line(name, "(" + Number(v.x) + ", " + Number(v.y) + ")");
+  Line(name, Tuple({v.x, v.y}));
 }
 
 void FieldPrinter::Field(const char* name, Vector3& v) {
-  Line(name, "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")");
+  Line(name, Tuple({v.x, v.y, v.z}));
 }
 
 void FieldPrinter::Field(const char* name, Color& v) { Line(name, JsonFieldWriter::ColorToJson(v).dump()); }
@@ -43,14 +64,14 @@ void FieldPrinter::Ref(const char* name, RefSlot& slot) {
 }
 
 void FieldPrinter::Array(const char* name, ArraySlot& slot) {
-  Line(name, "[" + std::to_string(slot.Size()) + "]");
+  Line(name, Indexed(slot.Size()));
   for (size_t i = 0; i < slot.Size(); ++i) {
     std::string element;
     FieldPrinter printer(element, 0, names_);
     slot.VisitElement(i, printer);
     // A plain element fits after its index; a record goes on the lines below.
     out_.append(static_cast<size_t>(depth_ + 1) * 2, ' ');
-    out_ += "[" + std::to_string(i) + "]";
+    out_ += Indexed(i);
     if (element.find('\n') + 1 == element.size()) {
       out_ += " " + element;
     } else {

@@ -66,11 +66,12 @@ const nlohmann::json* JsonFieldReader::Take(const char* name, std::string& at) {
     at = path_;
     return &value_;
   }
-  at = path_ + "/" + name;
   if (!value_.is_object()) return nullptr;
-  claimed_.insert(name);
   const auto it = value_.find(name);
-  return it == value_.end() ? nullptr : &*it;
+  if (it == value_.end()) return nullptr;
+  claimed_.insert(it.key());
+  at = path_ + "/" + it.key();
+  return &*it;
 }
 
 const nlohmann::json* JsonFieldReader::TakeValue(const char* name, std::string& at) {
@@ -79,6 +80,7 @@ const nlohmann::json* JsonFieldReader::TakeValue(const char* name, std::string& 
 
 void JsonFieldReader::CheckUnclaimed(std::initializer_list<const char*> reserved) {
   if (issue_.failed || phase_ != Phase::Values || !value_.is_object()) return;
+  if (claimed_.size() == value_.size()) return;
   for (const auto& [key, unused] : value_.items()) {
     if (claimed_.count(key)) continue;
     bool isReserved = false;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,7 @@ class JsonFieldReader final : public FieldVisitor {
   LoadIssue& issue_;
   const RefResolver* resolver_;
   std::string owner_;
-  std::set<std::string> claimed_;
+  std::set<std::string_view> claimed_;  // keys of value_, which outlives the reader
 };
 
 }  // namespace engine
