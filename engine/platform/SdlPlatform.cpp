@@ -170,10 +170,10 @@ bool SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = true;
-          if (!headless_) Pause();
+          Pause();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (!headless_) Pause();
+          Pause();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
