@@ -1,0 +1,37 @@
+#include "engine/input/InputRecorder.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+InputRecorder::~InputRecorder() { Stop(); }
+
+bool InputRecorder::Start(const std::string& file, std::string& error) {
+  Stop();
+  out_.open(file, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    error = file + ": cannot be written";
+    return false;
+  }
+  Input::SetQueueObserver([this](const QueuedInput& q) {
+    // Input queued while frame N runs its platform phase is played in frame N.
+    if (auto c = CommandFromQueued(q, Time::frameCount)) Write(*c);
+  });
+  return true;
+}
+
+void InputRecorder::Stop() {
+  if (!out_.is_open()) return;
+  Input::SetQueueObserver({});
+  out_.close();
+}
+
+void InputRecorder::Write(const ScriptCommand& command) {
+  if (!out_.is_open()) return;
+  out_ << FormatScriptLine(command) << '\n';
+  out_.flush();
+  ++lines_;
+}
+
+}  // namespace engine

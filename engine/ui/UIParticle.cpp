@@ -1,0 +1,145 @@
+#include "engine/ui/UIParticle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/res/FieldVisitor.h"
+
+namespace engine {
+namespace {
+
+const bool kRegistered = RegisterComponent<UIParticle>(
+    "UIParticle", {{"Play", &UIParticle::Play}, {"Stop", &UIParticle::Stop}, {"Clear", &UIParticle::Clear}});
+
+// A burst never grows past this, whatever the data asks for.
+constexpr int kMaxParticles = 2000;
+
+}  // namespace
+
+UIParticle::UIParticle() { raycastTarget = false; }
+
+float UIParticle::NextFloat(float lo, float hi) {
+  // xorshift64*: small, fast and the same on every machine.
+  rng_ ^= rng_ >> 12;
+  rng_ ^= rng_ << 25;
+  rng_ ^= rng_ >> 27;
+  const uint64_t bits = (rng_ * 2685821657736338717ULL) >> 40;  // 24 bits
+  const float unit = static_cast<float>(bits) / static_cast<float>(1u << 24);
+  return lo + (hi - lo) * unit;
+}
+
+void UIParticle::Awake() {
+  rng_ = 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(static_cast<uint32_t>(seed));
+  if (rng_ == 0) rng_ = 1;
+  if (playOnAwake) Play();
+}
+
+void UIParticle::Play() {
+  emitting_ = true;
+  sinceBurst_ = 0;
+  Emit(burstCount);
+}
+
+void UIParticle::Stop() { emitting_ = false; }
+
+void UIParticle::Clear() { particles_.clear(); }
+
+void UIParticle::OnDisable() {
+  emitting_ = false;
+  particles_.clear();
+}
+
+void UIParticle::Emit(int count) {
+  if (sprites.empty()) return;
+  if (loaded_.size() != sprites.size()) {
+    loaded_.clear();
+    for (const std::string& name : sprites) loaded_.push_back(Sprite::Get(name));
+  }
+  count = std::clamp(count, 0, kMaxParticles - static_cast<int>(particles_.size()));
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    const float direction = (angle + NextFloat(-spread / 2, spread / 2)) * kDeg2Rad;
+    const float speed = NextFloat(std::min(speedMin, speedMax), std::max(speedMin, speedMax));
+    p.velocity = {std::cos(direction) * speed, std::sin(direction) * speed};
+    p.rotation = NextFloat(0, 360);
+    p.spin = NextFloat(-spinMax, spinMax);
+    p.size = NextFloat(std::min(sizeMin, sizeMax), std::max(sizeMin, sizeMax));
+    p.sprite = std::min(static_cast<int>(NextFloat(0, static_cast<float>(sprites.size()))),
+                        static_cast<int>(sprites.size()) - 1);
+    particles_.push_back(p);
+  }
+}
+
+void UIParticle::AnimationUpdate() {
+  const float dt = Time::deltaTime;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity.y += gravity * dt;
+    p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
+  }
+  std::erase_if(particles_, [this](const Particle& p) { return !(p.age < lifetime); });
+  if (emitting_) {
+    if (!loop) {
+      emitting_ = false;  // a single burst is out
+    } else if (interval > 0) {
+      sinceBurst_ += dt;
+      while (sinceBurst_ >= interval) {
+        sinceBurst_ -= interval;
+        Emit(burstCount);
+      }
+    }
+  }
+}
+
+void UIParticle::Draw(Graphics& g) {
+  const Transform* t = transform();
+  if (!t || particles_.empty() || loaded_.empty()) return;
+  const Color base = DrawColor();
+  if (base.a <= 0) return;
+  const Affine2 m = t->LocalToWorld();
+  for (const Particle& p : particles_) {
+    const float life = lifetime > 0 ? std::clamp(p.age / lifetime, 0.f, 1.f) : 1.f;
+    float alpha = 1;
+    if (life > fadeStart && fadeStart < 1) alpha = 1 - (life - fadeStart) / (1 - fadeStart);
+    const float half = p.size * (1 + (endScale - 1) * life) / 2;
+    const float c = std::cos(p.rotation * kDeg2Rad) * half, s = std::sin(p.rotation * kDeg2Rad) * half;
+    // Corners of the rotated square: bottom-left, top-left, top-right, bottom-right.
+    const Vector2 right{c, s}, up{-s, c};
+    SpriteDraw d;
+    d.sprite = loaded_[std::clamp(p.sprite, 0, static_cast<int>(loaded_.size()) - 1)];
+    d.quad.corners[0] = m.Apply(p.position - right - up);
+    d.quad.corners[1] = m.Apply(p.position - right + up);
+    d.quad.corners[2] = m.Apply(p.position + right + up);
+    d.quad.corners[3] = m.Apply(p.position + right - up);
+    d.color = base;
+    d.color.a *= alpha;
+    g.DrawSprite(d);
+  }
+}
+
+void UIParticle::Fields(FieldVisitor& v) {
+  Graphic::Fields(v);
+  v.Field("sprites", sprites);
+  v.Field("burstCount", burstCount);
+  v.Field("lifetime", lifetime);  // seconds
+  v.Field("speedMin", speedMin);  // canvas units per second
+  v.Field("speedMax", speedMax);
+  v.Field("angle", angle);    // degrees, 90 is up
+  v.Field("spread", spread);  // degrees
+  v.Field("gravity", gravity);  // canvas units per second squared
+  v.Field("sizeMin", sizeMin);  // canvas units
+  v.Field("sizeMax", sizeMax);
+  v.Field("endScale", endScale);
+  v.Field("spinMax", spinMax);  // degrees per second
+  v.Field("fadeStart", fadeStart);
+  v.Field("loop", loop);
+  v.Field("interval", interval);  // seconds
+  v.Field("playOnAwake", playOnAwake);
+  v.Field("seed", seed);
+}
+
+}  // namespace engine
