@@ -2,9 +2,8 @@
 // detached build, references), making a live copy of it, and saving it back.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,12 +41,14 @@ std::string LevelText(int groups) {
     nlohmann::json group = {{"name", "Group" + std::to_string(g)}, {"children", nlohmann::json::array()}};
     for (int i = 0; i < 10; ++i) {
       const std::string next = "#Group" + std::to_string(g) + "/Piece" + std::to_string((i + 1) % 10);
-      group["children"].push_back(
-          {{"name", "Piece" + std::to_string(i)},
-           {"transform", {{"position", {i * 0.5, g * 0.5}}}},
-           {"components",
-            {{{"type", "BenchPiece"}, {"order", i}, {"tint", "#FF8800"}, {"path", {{0, 0}, {1, 2}, {3, 1}}},
-              {"next", next}}}}});
+      group["children"].push_back({{"name", "Piece" + std::to_string(i)},
+                                   {"transform", {{"position", {i * 0.5, g * 0.5}}}},
+                                   {"components",
+                                    {{{"type", "BenchPiece"},
+                                      {"order", i},
+                                      {"tint", "#FF8800"},
+                                      {"path", {{0, 0}, {1, 2}, {3, 1}}},
+                                      {"next", next}}}}});
     }
     root["children"].push_back(group);
   }
@@ -62,7 +63,8 @@ void BM_CheckTemplate(benchmark::State& state) {
 BENCHMARK(BM_CheckTemplate)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroy(benchmark::State& state) {
-  const auto prefab = engine::Resources::PrefabFromText(LevelText(static_cast<int>(state.range(0))), "bench.json");
+  const auto prefab =
+      engine::Resources::PrefabFromText(LevelText(static_cast<int>(state.range(0))), "bench.json");
   for (auto _ : state) {
     engine::Destroy(engine::Resources::Instantiate(*prefab, nullptr));
     engine::Scene::Active().RunDestroys();
@@ -72,7 +74,8 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
 BENCHMARK(BM_InstantiateAndDestroy)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void BM_Save(benchmark::State& state) {
-  engine::GameObject* level = engine::Resources::BuildFromText(LevelText(static_cast<int>(state.range(0))), "bench.json", nullptr);
+  engine::GameObject* level =
+      engine::Resources::BuildFromText(LevelText(static_cast<int>(state.range(0))), "bench.json", nullptr);
   for (auto _ : state) benchmark::DoNotOptimize(engine::Resources::Save(*level));
   engine::Scene::Active().Clear();
 }

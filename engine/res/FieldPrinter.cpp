@@ -1,7 +1,6 @@
 #include "engine/res/FieldPrinter.h"
 
 #include <initializer_list>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/res/JsonFieldWriter.h"
@@ -47,13 +46,9 @@ void FieldPrinter::Field(const char* name, int& v) { Line(name, std::to_string(v
 void FieldPrinter::Field(const char* name, float& v) { Line(name, Number(v)); }
 void FieldPrinter::Field(const char* name, std::string& v) { Line(name, nlohmann::json(v).dump()); }
 
-void FieldPrinter::Field(const char* name, Vector2& v) {
-  Line(name, Tuple({v.x, v.y}));
-}
+void FieldPrinter::Field(const char* name, Vector2& v) { Line(name, Tuple({v.x, v.y})); }
 
-void FieldPrinter::Field(const char* name, Vector3& v) {
-  Line(name, Tuple({v.x, v.y, v.z}));
-}
+void FieldPrinter::Field(const char* name, Vector3& v) { Line(name, Tuple({v.x, v.y, v.z})); }
 
 void FieldPrinter::Field(const char* name, Color& v) { Line(name, JsonFieldWriter::ColorToJson(v).dump()); }
 

@@ -59,7 +59,7 @@ class FieldVisitor {
 
   // Enums are stored as their integer value.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(const char* name, E& v) {
     int i = static_cast<int>(v);
     Field(name, i);
@@ -71,7 +71,7 @@ class FieldVisitor {
   void Field(const char* name, std::vector<T>& values);
   // A plain record with its own `void Fields(FieldVisitor&)`.
   template <class S>
-    requires requires(S s, FieldVisitor& fv) { s.Fields(fv); }
+  requires requires(S s, FieldVisitor& fv) { s.Fields(fv); }
   void Field(const char* name, S& record) {
     Struct(name, [&record](FieldVisitor& fv) { record.Fields(fv); });
   }
@@ -100,8 +100,10 @@ class HandleSlot final : public RefSlot {
   GameObject* Current() const override {
     T* p = h_.Get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return p;
-    else return p->gameObject();
+    if constexpr (std::is_same_v<T, GameObject>)
+      return p;
+    else
+      return p->gameObject();
   }
   const char* TargetTypeName() const override { return typeid(T).name(); }
   bool IsDangling() const override { return h_.IsDangling(); }

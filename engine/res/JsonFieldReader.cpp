@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace engine {
 namespace {
 
@@ -145,7 +144,8 @@ void JsonFieldReader::Field(const char* name, Vector3& v) {
   const nlohmann::json* j = TakeValue(name, at);
   if (!j) return;
   float c[3] = {0, 0, 0};
-  if (!ReadNumbers(*j, 2, 3, c)) return issue_.Fail(at, "expected [x, y] or [x, y, z], got " + DescribeJson(*j));
+  if (!ReadNumbers(*j, 2, 3, c))
+    return issue_.Fail(at, "expected [x, y] or [x, y, z], got " + DescribeJson(*j));
   v = {c[0], c[1], c[2]};
 }
 
@@ -154,17 +154,17 @@ void JsonFieldReader::Field(const char* name, Color& v) {
   const nlohmann::json* j = TakeValue(name, at);
   if (!j) return;
   if (!ReadColor(*j, v))
-    return issue_.Fail(at, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1, got " +
-                               DescribeJson(*j));
+    return issue_.Fail(
+        at, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1, got " + DescribeJson(*j));
 }
 
 void JsonFieldReader::Ref(const char* name, RefSlot& slot) {
   std::string at;
   const nlohmann::json* j = Take(name, at);
   if (!j) return;
-  const bool wellFormed = j->is_null() || (j->is_string() && j->get_ref<const std::string&>().starts_with("#"));
-  if (!wellFormed)
-    return issue_.Fail(at, "expected a \"#path\" reference or null, got " + DescribeJson(*j));
+  const bool wellFormed =
+      j->is_null() || (j->is_string() && j->get_ref<const std::string&>().starts_with("#"));
+  if (!wellFormed) return issue_.Fail(at, "expected a \"#path\" reference or null, got " + DescribeJson(*j));
   if (phase_ == Phase::Values) return;
   if (j->is_null()) {
     slot.Assign(nullptr);

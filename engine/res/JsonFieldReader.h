@@ -7,11 +7,10 @@
 // does nothing more after it.
 #include <functional>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/res/FieldVisitor.h"
 #include "engine/res/StoredJson.h"

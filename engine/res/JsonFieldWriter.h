@@ -4,9 +4,8 @@
 // References are written as "#path" from the saved tree's root (null when
 // empty or when the target lies outside the tree).
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/res/FieldVisitor.h"
 

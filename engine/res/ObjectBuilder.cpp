@@ -67,7 +67,8 @@ bool ObjectBuilder::CheckKeys(const nlohmann::json& j, const std::string& path, 
   if (versioned) {
     const auto version = j.find("version");
     if (version == j.end()) {
-      issue_.Fail(path + "/version", "missing (this game reads version " + std::to_string(kStoredVersion) + ")");
+      issue_.Fail(path + "/version",
+                  "missing (this game reads version " + std::to_string(kStoredVersion) + ")");
     } else if (!version->is_number_integer() || version->get<int64_t>() < 1) {
       issue_.Fail(path + "/version", "expected a version number, got " + DescribeJson(*version));
     } else if (version->get<int64_t>() > kStoredVersion) {
@@ -130,22 +131,27 @@ bool ObjectBuilder::ApplyPose(const nlohmann::json& j, const std::string& path, 
 }
 
 void ObjectBuilder::AddComponents(const nlohmann::json& list, const std::string& path, GameObject& g) {
-  if (!list.is_array()) return issue_.Fail(path, "expected an array of components, got " + DescribeJson(list));
+  if (!list.is_array())
+    return issue_.Fail(path, "expected an array of components, got " + DescribeJson(list));
   for (size_t i = 0; i < list.size() && !issue_.failed; ++i) {
     const nlohmann::json& entry = list[i];
     const std::string at = path + "/" + std::to_string(i);
-    if (!entry.is_object()) return issue_.Fail(at, "expected a component {\"type\": ...}, got " + DescribeJson(entry));
+    if (!entry.is_object())
+      return issue_.Fail(at, "expected a component {\"type\": ...}, got " + DescribeJson(entry));
     const auto type = entry.find("type");
     if (type == entry.end() || !type->is_string())
       return issue_.Fail(at + "/type", "expected a component type name");
     const std::string& typeName = type->get_ref<const std::string&>();
     const ComponentInfo* info = ComponentRegistry::Find(typeName);
     if (!info) return issue_.Fail(at + "/type", "unknown component type \"" + typeName + "\"");
-    if (!info->make) return issue_.Fail(at + "/type", "component type \"" + typeName + "\" cannot be made from data");
+    if (!info->make)
+      return issue_.Fail(at + "/type", "component type \"" + typeName + "\" cannot be made from data");
     std::unique_ptr<Component> component = info->make();
-    if (!component) return issue_.Fail(at + "/type", "component type \"" + typeName + "\" cannot be made from data");
+    if (!component)
+      return issue_.Fail(at + "/type", "component type \"" + typeName + "\" cannot be made from data");
     if (dynamic_cast<Transform*>(component.get()))
-      return issue_.Fail(at + "/type", "the transform is given by \"transform\" or \"rect\", not as a component");
+      return issue_.Fail(at + "/type",
+                         "the transform is given by \"transform\" or \"rect\", not as a component");
     bool enabled = true;
     JsonFieldReader reader(entry, at, JsonFieldReader::Phase::Values, issue_, nullptr, typeName);
     reader.Field("enabled", enabled);

@@ -6,10 +6,9 @@
 // ResolveReferences once the whole tree exists. The first fault stops the
 // build and is kept in issue().
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/res/StoredJson.h"
 

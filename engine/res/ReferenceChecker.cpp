@@ -21,7 +21,8 @@ void ReferenceChecker::Ref(const char* name, RefSlot& slot) {
     if (emptyIsProblem_) problems_.push_back(field + ": no " + ShortTypeName(slot.TargetTypeName()) + " set");
     return;
   }
-  if (!inTree_(target)) problems_.push_back(field + ": refers to \"" + target->Path() + "\" outside the object");
+  if (!inTree_(target))
+    problems_.push_back(field + ": refers to \"" + target->Path() + "\" outside the object");
 }
 
 void ReferenceChecker::Array(const char* name, ArraySlot& slot) {

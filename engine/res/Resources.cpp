@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -92,7 +91,9 @@ bool InTree(const GameObject& root, const GameObject* target) {
   return false;
 }
 
-const ComponentInfo* InfoOf(const Component& c) { return ComponentRegistry::Find(std::type_index(typeid(c))); }
+const ComponentInfo* InfoOf(const Component& c) {
+  return ComponentRegistry::Find(std::type_index(typeid(c)));
+}
 
 bool IsTransform(const Component& c) { return dynamic_cast<const Transform*>(&c) != nullptr; }
 
@@ -212,8 +213,8 @@ void Resources::Scan() {
       const std::string relative = fs::relative(it->path(), folder, ec).generic_string();
       const auto [at, inserted] = foundIn.emplace(relative, folderName);
       if (!inserted) {
-        Log::Error("Resources: \"" + relative + "\" is in two Resources folders, \"" + at->second + "\" and \"" +
-                   folderName + "\"; the one in \"" + at->second + "\" is used");
+        Log::Error("Resources: \"" + relative + "\" is in two Resources folders, \"" + at->second +
+                   "\" and \"" + folderName + "\"; the one in \"" + at->second + "\" is used");
         continue;
       }
       s.files[relative] = it->path().string();

@@ -5,11 +5,10 @@
 // references) and cached. A failure is one error line with the file, the JSON
 // path and, for syntax errors, line and column; the call returns nothing.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/GameObject.h"
 

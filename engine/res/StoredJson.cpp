@@ -76,8 +76,8 @@ std::string DescribeJson(const nlohmann::json& value) {
 std::string ShortTypeName(const char* typeName) {
   std::string name = typeName ? typeName : "";
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
   if (status == 0 && demangled) name = demangled.get();
   const size_t colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);

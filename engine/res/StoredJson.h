@@ -2,9 +2,8 @@
 // Small helpers shared by the stored-object reader, writer and printer:
 // parsing with line and column on syntax errors, short descriptions of JSON
 // values for error lines, and readable type names.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

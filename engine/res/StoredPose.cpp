@@ -27,7 +27,8 @@ void RectPose::Fields(FieldVisitor& v) {
 }
 
 RectPose RectPose::Of(const RectTransform& t) {
-  return {t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localRotation(), t.localScale()};
+  return {t.anchorMin, t.anchorMax,       t.pivot,       t.anchoredPosition,
+          t.sizeDelta, t.localRotation(), t.localScale()};
 }
 
 void RectPose::ApplyTo(RectTransform& t) const {

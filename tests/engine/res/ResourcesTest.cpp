@@ -1,5 +1,3 @@
-#include "engine/res/Resources.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
+#include "engine/res/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -162,8 +161,10 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
       {texts[8].c_str(), "Levels/Level3.json: /transform/positon: unknown field"},
       {texts[9].c_str(), "Levels/Level3.json: /components/0/type: unknown component type \"NoSuchPuzzle\""},
       {texts[10].c_str(),
-       "Levels/Level3.json: /children/0/components/0/minLenght: unknown field \"minLenght\" of ResTestPuzzle"},
-      {texts[11].c_str(), "Levels/Level3.json: /children/2/components/0/minLength: expected a number, got \"abc\""},
+       "Levels/Level3.json: /children/0/components/0/minLenght: unknown field \"minLenght\" of "
+       "ResTestPuzzle"},
+      {texts[11].c_str(),
+       "Levels/Level3.json: /children/2/components/0/minLength: expected a number, got \"abc\""},
       {texts[12].c_str(), "Levels/Level3.json: /components/0/count: expected an integer, got 2.5"},
       {texts[13].c_str(), "Levels/Level3.json: /components/0/solved: expected true or false, got 1"},
       {texts[14].c_str(), "Levels/Level3.json: /components/0/values/1: expected a number, got \"x\""},
@@ -181,7 +182,8 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
     Log::StartCapture();
     EXPECT_EQ(Resources::BuildFromText(c.text, "Levels/Level3.json", nullptr), nullptr);
     EXPECT_EQ(Log::CapturedErrors(), 1);
-    EXPECT_EQ(Log::CapturedErrors(c.expected), 1) << (Log::Captured().empty() ? "" : Log::Captured().back().text);
+    EXPECT_EQ(Log::CapturedErrors(c.expected), 1)
+        << (Log::Captured().empty() ? "" : Log::Captured().back().text);
     EXPECT_TRUE(Scene::Active().roots().empty());
   }
   EXPECT_EQ(gPuzzleAwakes, 0);
@@ -316,7 +318,9 @@ TEST_F(ResourcesFolderTest, NameInTwoResourcesFoldersIsAnErrorAtScan) {
   Write("Sdk/Resources/config.txt", "{}");
   Resources::SetAssetsRoot(root_.string());
   EXPECT_EQ(Log::CapturedErrors(), 1);
-  EXPECT_EQ(Log::CapturedErrors("\"UI/Rate.json\" is in two Resources folders, \"Resources\" and \"Sdk/Resources\""), 1);
+  EXPECT_EQ(Log::CapturedErrors(
+                "\"UI/Rate.json\" is in two Resources folders, \"Resources\" and \"Sdk/Resources\""),
+            1);
   EXPECT_NE(Resources::Load("UI/Rate"), nullptr);
   EXPECT_EQ(Resources::LoadText("config"), "{}");
 }
@@ -338,7 +342,8 @@ TEST_F(ResourcesFolderTest, LoadFindsChecksAndCachesTemplates) {
   // A broken file fails on every call with the same line.
   EXPECT_EQ(Resources::Load("Levels/Level2"), nullptr);
   EXPECT_EQ(Resources::Load("Levels/Level2"), nullptr);
-  EXPECT_EQ(Log::CapturedErrors("Levels/Level2.json: /components/0/type: unknown component type \"Nope\""), 2);
+  EXPECT_EQ(Log::CapturedErrors("Levels/Level2.json: /components/0/type: unknown component type \"Nope\""),
+            2);
 
   const struct {
     const char* path;

@@ -29,9 +29,7 @@ class ResTestLifecycle : public Component {
   }
 
  protected:
-  void Awake() override {
-    gEvents.push_back("Awake " + label + (peer ? " peer " + peer->label : ""));
-  }
+  void Awake() override { gEvents.push_back("Awake " + label + (peer ? " peer " + peer->label : "")); }
   void Start() override { gEvents.push_back("Start " + label); }
   void OnDestroy() override { gEvents.push_back("OnDestroy " + label); }
 };
