@@ -46,12 +46,14 @@ void Analytics::LogEvent(const std::string& name) {
   const std::string path = (fs::path(folder) / "analytics.jsonl").string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("Analytics: cannot open " + path + " (" + std::strerror(errno) + "); event " + name + " not stored");
+    Log::Error("Analytics: cannot open " + path + " (" + std::strerror(errno) + "); event " + name +
+               " not stored");
     return;
   }
   const ssize_t written = ::write(fd, line.data(), line.size());
   if (written != static_cast<ssize_t>(line.size()))
-    Log::Error("Analytics: cannot append to " + path + " (" + std::strerror(errno) + "); event " + name + " not stored");
+    Log::Error("Analytics: cannot append to " + path + " (" + std::strerror(errno) + "); event " + name +
+               " not stored");
   ::close(fd);
 }
 

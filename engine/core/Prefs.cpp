@@ -60,7 +60,8 @@ bool WriteThrough(const std::string& folder, const std::string& text) {
   const std::string path = FilePath(folder);
   const std::string tmp = path + ".tmp";
   const auto fail = [&](const std::string& step) {
-    Log::Error("Prefs: cannot save " + path + " (" + step + ": " + ErrnoText() + "); the change is kept in memory");
+    Log::Error("Prefs: cannot save " + path + " (" + step + ": " + ErrnoText() +
+               "); the change is kept in memory");
     return false;
   };
 
@@ -160,7 +161,8 @@ void Prefs::Open(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    Log::Error("Prefs: cannot create folder " + folder + " (" + ec.message() + "); values are kept in memory only");
+    Log::Error("Prefs: cannot create folder " + folder + " (" + ec.message() +
+               "); values are kept in memory only");
     return;
   }
   s.folder = folder;
@@ -202,7 +204,8 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 void Prefs::SetString(const std::string& key, const std::string& value) {
   Store& s = TheStore();
   const auto it = s.values.find(key);
-  if (!s.unsaved && it != s.values.end() && it->is_string() && it->get_ref<const std::string&>() == value) return;
+  if (!s.unsaved && it != s.values.end() && it->is_string() && it->get_ref<const std::string&>() == value)
+    return;
   s.values[key] = value;
   Persist();
 }

@@ -46,7 +46,7 @@ struct TweenCore {
   float playhead = 0;  // where the last render put it, within a loop
 
   // Play state.
-  bool active = true;   // neither finished nor killed
+  bool active = true;  // neither finished nor killed
   bool paused = false;
   bool nested = false;  // played by a sequence, not by the library
   bool locked = false;  // a sequence that started or was nested: no more building
@@ -192,7 +192,8 @@ struct PathAnimator : detail::Animator {
   std::vector<Vector3> waypoints;
   bool local;
   std::unique_ptr<CatmullRomCurve> curve;
-  PathAnimator(Transform* t, std::vector<Vector3> w, bool l) : transform(t), waypoints(std::move(w)), local(l) {}
+  PathAnimator(Transform* t, std::vector<Vector3> w, bool l)
+      : transform(t), waypoints(std::move(w)), local(l) {}
   void Capture() override {
     Transform* t = transform.Get();
     std::vector<Vector3> points;
@@ -498,7 +499,8 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T
     Log::Error("Tweens::To: a getter and a setter are both needed; no tween made");
     return {};
   }
-  return Tween(NewCore(duration, std::make_unique<ValueAnimator<T>>(std::move(getter), std::move(setter), end)));
+  return Tween(
+      NewCore(duration, std::make_unique<ValueAnimator<T>>(std::move(getter), std::move(setter), end)));
 }
 
 // A tween of one value of a transform; the transform is its target.
@@ -719,7 +721,8 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
 // ---------------------------------------------------------------------------
 // Making tweens.
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
   return MakeValueTween<float>(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -728,7 +731,8 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
   return MakeValueTween<Vector3>(std::move(getter), std::move(setter), end, duration);
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                 float duration) {
   return MakeValueTween<Color>(std::move(getter), std::move(setter), end, duration);
 }
 
@@ -782,7 +786,9 @@ Tween Tweens::Scale(Transform* t, Vector3 end, float duration) {
       [](Transform& o, Vector3 v) { o.SetLocalScale(v); }, end, duration);
 }
 
-Tween Tweens::Scale(Transform* t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
+Tween Tweens::Scale(Transform* t, float end, float duration) {
+  return Scale(t, Vector3{end, end, end}, duration);
+}
 
 Tween Tweens::AnchorPos(RectTransform* t, Vector2 end, float duration) {
   return MakeTransformTween<Vector2, RectTransform>(

@@ -71,8 +71,8 @@ class Sequence : public Tween {
  public:
   Sequence() = default;
   explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
-  Sequence& Append(const Tween& t);           // after everything so far
-  Sequence& Join(const Tween& t);             // alongside the last appended one
+  Sequence& Append(const Tween& t);  // after everything so far
+  Sequence& Join(const Tween& t);    // alongside the last appended one
   Sequence& Insert(float atTime, const Tween& t);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);
@@ -82,13 +82,16 @@ class Sequence : public Tween {
 
 struct Tweens {
   // Generic: animates from getter()'s value when the tween starts to end.
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-  static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                  float duration);
+  static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                  float duration);
+  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                  float duration);
 
-  static Tween Move(Transform* t, Vector3 end, float duration);       // world position
-  static Tween MoveX(Transform* t, float endX, float duration);      // world x only
-  static Tween MoveY(Transform* t, float endY, float duration);      // world y only
+  static Tween Move(Transform* t, Vector3 end, float duration);  // world position
+  static Tween MoveX(Transform* t, float endX, float duration);  // world x only
+  static Tween MoveY(Transform* t, float endY, float duration);  // world y only
   static Tween LocalMove(Transform* t, Vector3 end, float duration);
   // Local z rotation.
   static Tween Rotate(Transform* t, float endDegrees, float duration, RotateMode mode = RotateMode::Shortest);

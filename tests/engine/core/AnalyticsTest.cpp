@@ -1,5 +1,3 @@
-#include "engine/core/Analytics.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Analytics.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -1,5 +1,3 @@
-#include "engine/core/Prefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 
 namespace engine {
 namespace {
@@ -50,7 +49,8 @@ class PrefsTest : public ::testing::Test {
   std::vector<fs::path> CorruptFiles() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir))
-      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) found.push_back(entry.path());
+      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+        found.push_back(entry.path());
     return found;
   }
 

@@ -68,8 +68,13 @@ TEST_F(SequenceTest, TimelineOfAppendJoinInsertAndIntervals) {
   EXPECT_FLOAT_EQ(values["c"], 0);  // not reached yet: untouched
   Run(2.5f);
 
-  const std::map<std::string, std::vector<float>> expectStart = {
-      {"a", {1}}, {"b", {1}}, {"c", {2.5f}}, {"d", {1.25f}}, {"half", {1.5f}}, {"end", {3.5f}}, {"sequence done", {3.5f}}};
+  const std::map<std::string, std::vector<float>> expectStart = {{"a", {1}},
+                                                                 {"b", {1}},
+                                                                 {"c", {2.5f}},
+                                                                 {"d", {1.25f}},
+                                                                 {"half", {1.5f}},
+                                                                 {"end", {3.5f}},
+                                                                 {"sequence done", {3.5f}}};
   EXPECT_EQ(started, expectStart);
   const std::map<std::string, std::vector<float>> expectComplete = {
       {"a", {2}}, {"b", {1.5f}}, {"c", {3.5f}}, {"d", {1.5f}}};

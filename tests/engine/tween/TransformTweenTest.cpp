@@ -46,17 +46,33 @@ TEST_F(TransformTweenTest, EachKindMovesItsOwnValue) {
   const auto local = [](const Transform& t) { return t.localPosition(); };
   const auto angle = [](const Transform& t) { return Vector3{t.localRotation(), 0, 0}; };
   const Case cases[] = {
-      {"Move", [](Transform* t) { return Tweens::Move(t, {14, 2, 0}, 1); }, {12, 1, 0}, world},
-      {"LocalMove", [](Transform* t) { return Tweens::LocalMove(t, {4, 2, 0}, 1); }, {2, 1, 0}, local},
+      {"Move",
+       [](Transform* t) {
+         return Tweens::Move(t, {14, 2, 0}, 1);
+       },
+       {12, 1, 0},
+       world},
+      {"LocalMove",
+       [](Transform* t) {
+         return Tweens::LocalMove(t, {4, 2, 0}, 1);
+       },
+       {2, 1, 0},
+       local},
       {"MoveY", [](Transform* t) { return Tweens::MoveY(t, 4, 1); }, {10, 2, 0}, world},
-      {"Scale", [](Transform* t) { return Tweens::Scale(t, 3.f, 1); }, {2, 2, 2},
+      {"Scale",
+       [](Transform* t) { return Tweens::Scale(t, 3.f, 1); },
+       {2, 2, 2},
        [](const Transform& t) { return t.localScale(); }},
-      {"Rotate the short way", [](Transform* t) {
+      {"Rotate the short way",
+       [](Transform* t) {
          t->SetLocalRotation(350);
          return Tweens::Rotate(t, 10, 1);
        },
-       {360, 0, 0}, angle},
-      {"Rotate all the way", [](Transform* t) { return Tweens::Rotate(t, 720, 1, RotateMode::Full); }, {360, 0, 0},
+       {360, 0, 0},
+       angle},
+      {"Rotate all the way",
+       [](Transform* t) { return Tweens::Rotate(t, 720, 1, RotateMode::Full); },
+       {360, 0, 0},
        angle},
   };
   for (const Case& c : cases) {
@@ -88,7 +104,9 @@ TEST_F(TransformTweenTest, PathStartsWhereTheObjectIsAndPassesEveryWaypoint) {
   T()->SetPosition({10, 0, 0});
   const std::vector<Vector3> waypoints = {{12, 1, 0}, {14, -1, 0}, {16, 0, 0}};
   std::vector<Vector3> trail;
-  Tween path = Tweens::Path(T(), waypoints, 2).SetEase(Ease::Linear).OnUpdate([&] { trail.push_back(T()->position()); });
+  Tween path = Tweens::Path(T(), waypoints, 2).SetEase(Ease::Linear).OnUpdate([&] {
+    trail.push_back(T()->position());
+  });
   T()->SetPosition({8, 0, 0});  // moved again before the tween starts: the path starts here
   for (int i = 0; i < 256; ++i) Tweens::Update(1 / 128.f);
   ASSERT_FALSE(trail.empty());

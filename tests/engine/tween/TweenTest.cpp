@@ -1,5 +1,3 @@
-#include "engine/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 namespace {
@@ -21,7 +20,9 @@ struct Probe {
         .OnStart([this] { calls.push_back("start"); })
         .OnComplete([this] { calls.push_back("complete"); });
   }
-  int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
+  int Count(const std::string& name) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+  }
 };
 
 class TweenTest : public ::testing::Test {
@@ -230,7 +231,8 @@ TEST_F(TweenTest, PauseHoldsTheTween) {
 }
 
 TEST_F(TweenTest, MissingPartsMakeInertTweens) {
-  Tween t = Tweens::To(std::function<float()>{}, [](float) {}, 1, 1);
+  Tween t = Tweens::To(
+      std::function<float()>{}, [](float) {}, 1, 1);
   Tween m = Tweens::Move(nullptr, {1, 1, 0}, 1);
   EXPECT_FALSE(t.IsActive());
   EXPECT_FALSE(m.IsActive());
