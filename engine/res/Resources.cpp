@@ -75,11 +75,24 @@ std::string IndexedFile(const std::string& relative) {
   return it == s.files.end() ? std::string() : it->second;
 }
 
-// "#Items/Apple" for a target inside root's tree ("#" for root itself), else null.
-nlohmann::json RefFromRoot(const GameObject& root, const GameObject* target) {
+// True when an earlier sibling of g has g's name, so a path finds that one.
+bool IsShadowed(const GameObject& g) {
+  const GameObject* parent = g.parentObject();
+  if (!parent) return false;
+  for (const auto& sibling : parent->children()) {
+    if (sibling.get() == &g) return false;
+    if (sibling->name == g.name) return true;
+  }
+  return false;
+}
+
+// "#Items/Apple" for a target inside root's tree ("#" for root itself), else
+// null. `shadowed` is set when the path would find another object first.
+nlohmann::json RefFromRoot(const GameObject& root, const GameObject* target, bool* shadowed = nullptr) {
   std::string path;
   for (const GameObject* g = target; g; g = g->parentObject()) {
     if (g == &root) return "#" + path;
+    if (shadowed && IsShadowed(*g)) *shadowed = true;
     path = path.empty() ? g->name : g->name + "/" + path;
   }
   return nullptr;
@@ -352,7 +365,14 @@ GameObject* Resources::BuildFromText(const std::string& text, const std::string&
 }
 
 nlohmann::json Resources::Save(const GameObject& root) {
-  const JsonFieldWriter::RefWriter refs = [&root](GameObject* target) { return RefFromRoot(root, target); };
+  const JsonFieldWriter::RefWriter refs = [&root](GameObject* target) {
+    bool shadowed = false;
+    nlohmann::json ref = RefFromRoot(root, target, &shadowed);
+    if (shadowed)
+      Log::Error("Resources: saving " + root.name + ": the reference to " + target->Path() + " is saved as " +
+                 ref.dump() + ", which finds an earlier object of the same name when loaded");
+    return ref;
+  };
   nlohmann::json j = SaveObject(root, refs);
   j["version"] = 1;
   return j;

@@ -266,6 +266,13 @@ TEST_F(ResourcesTest, SavedObjectLoadsBackTheSame) {
   again->GetComponent<ResTestPuzzle>()->hint = elsewhere;
   EXPECT_TRUE(Resources::Save(*again)["components"][0]["hint"].is_null());
   EXPECT_EQ(Log::CapturedErrors(), 0);
+
+  // Of two siblings with one name a path finds the first, so saving a
+  // reference to the second says so.
+  GameObject* twin = GameObject::Create("Apple", Child(again, "Items")->transform());
+  again->GetComponent<ResTestPuzzle>()->marker = twin->AddComponent<ResTestMarker>();
+  Resources::Save(*again);
+  EXPECT_EQ(Log::CapturedErrors("finds an earlier object of the same name"), 1);
 }
 
 TEST_F(ResourcesTest, ValidateReportsDestroyedAndOutsideTargets) {
