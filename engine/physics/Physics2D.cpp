@@ -25,8 +25,8 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
-bool CheckInput(const char* query, Vector2 a, Vector2 b = {}, float c = 0) {
-  if (Finite(a) && Finite(b) && !std::isnan(c)) return true;
+bool CheckInput(const char* query, Vector2 a, Vector2 b = {}, float c = 0, float d = 0) {
+  if (Finite(a) && Finite(b) && !std::isnan(c) && !std::isnan(d)) return true;
   Log::Error(std::string("Physics2D.") + query +
              ": a position, direction or size is not a number; nothing found");
   return false;
@@ -238,7 +238,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
                                                    float distance, int layerMask) {
-  if (!CheckInput("CircleCast", origin, direction, radius) || std::isnan(distance)) return {};
+  if (!CheckInput("CircleCast", origin, direction, radius, distance)) return {};
   PhysicsWorld* world = Prepared();
   if (!world) return {};
   radius = std::clamp(radius, 0.f, kFarDistance);
