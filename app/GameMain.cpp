@@ -1,3 +1,322 @@
 #include "app/GameMain.h"
 
-int GameMain(int, char**) { return 0; }
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include <stdlib.h>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/ScriptPlayer.h"
+#include "engine/platform/App.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+
+namespace fs = std::filesystem;
+
+// ---- The game's flags -----------------------------------------------------
+// One function per concern, each making the hook of one flag (or a few flags
+// that belong together); BuiltInGameHooks lists them in the order they act.
+// For example:
+//
+//   GameHook LevelFlag() {
+//     GameHook h{"level"};
+//     h.addFlags = [](CLI::App& app, GameOptions& o) {
+//       app.add_option("--level", o.level, "Start at level N")->check(CLI::PositiveNumber);
+//     };
+//     h.afterScene = [](const GameOptions& o) { ... };
+//     return h;
+//   }
+namespace {
+
+std::vector<GameHook> BuiltInGameHooks() { return {}; }
+
+}  // namespace
+
+std::vector<GameHook>& GameHooks() {
+  static std::vector<GameHook> hooks = BuiltInGameHooks();
+  return hooks;
+}
+
+bool AddGameHook(GameHook hook) {
+  GameHooks().push_back(std::move(hook));
+  return true;
+}
+
+// ---- The run --------------------------------------------------------------
+namespace {
+
+// What the run does around the real platform each frame: feeds scripts
+// before the input phase, presses buttons after it, records, and takes the
+// screenshots once their frame is drawn.
+struct RunControl {
+  std::vector<engine::ScriptPlayer> players;
+  std::vector<ScreenshotRequest> screenshots;
+  engine::InputRecorder recorder;
+  int failures = 0;
+
+  void TakeScreenshots(long long frame) {
+    for (const ScreenshotRequest& s : screenshots)
+      if (s.frame == frame && !engine::SaveScreenshot(s.file)) ++failures;
+  }
+};
+
+class RunPlatform final : public engine::Platform {
+ public:
+  RunPlatform(std::unique_ptr<engine::Platform> inner, RunControl& control)
+      : inner_(std::move(inner)), control_(control) {}
+
+  bool PollEvents() override { return inner_->PollEvents(); }
+  void UpdateInput() override {
+    const long long frame = engine::Time::frameCount;
+    for (engine::ScriptPlayer& p : control_.players) p.Feed(frame);
+    inner_->UpdateInput();
+    for (engine::ScriptPlayer& p : control_.players) p.RunPresses(frame);
+  }
+  void Render() override { inner_->Render(); }
+  void Present() override {
+    inner_->Present();
+    lastDrawn_ = engine::Time::frameCount;
+    control_.TakeScreenshots(lastDrawn_);
+  }
+  float FrameDelta() override { return inner_->FrameDelta(); }
+  void WaitForNextFrame() override { inner_->WaitForNextFrame(); }
+
+  long long lastDrawn() const { return lastDrawn_; }
+
+ private:
+  std::unique_ptr<engine::Platform> inner_;
+  RunControl& control_;
+  long long lastDrawn_ = 0;
+};
+
+int BadUsage(const std::string& message) {
+  std::cerr << "touchriddles: " << message << "\nRun with --help to see the options.\n";
+  return kExitBadUsage;
+}
+
+int Failed(const std::string& message) {
+  std::cerr << "touchriddles: " << message << "\n";
+  return kExitFailed;
+}
+
+void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& shots, std::string& logLevel,
+                    uint64_t& seed) {
+  app.add_flag("--headless", o.headless,
+               "Run without a window: offscreen video, silent audio, fixed 1/60 s frames");
+  app.add_option("--frames", o.frames, "Stop after N frames (headless runs default to 600)")
+      ->type_name("N")
+      ->check(CLI::Range(1LL, 1'000'000'000LL));
+  app.add_option("--script", o.script, "Feed touches, presses and keys from a JSON-lines script")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", shots, "Write a PNG of the screen after frame N (default: the last frame)")
+      ->type_name("FILE[@N]")
+      ->allow_extra_args(false);
+  app.add_option("--record", o.record, "Write the run's input to FILE as a script")->type_name("FILE");
+  app.add_option("--replay", o.replay, "Play back input written by --record")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
+  app.add_option("--seed", seed, "Seed of the random numbers (headless runs default to 1)")->type_name("N");
+  app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
+      ->type_name("LEVEL")
+      ->check(CLI::IsMember({"info", "error", "none"}));
+  app.add_option("--scene", o.scene, "Scene to start: Game (default), or Demo for the widget demo")
+      ->type_name("NAME");
+}
+
+// Checks the values that CLI11's own checks cannot; empty when all is well.
+std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& shots) {
+  for (const std::string& value : shots) {
+    ScreenshotRequest r;
+    std::string error;
+    if (!ParseScreenshot(value, r, error)) return "--screenshot " + value + ": " + error;
+    if (o.frames > 0 && r.frame > o.frames)
+      return "--screenshot " + value + ": frame " + std::to_string(r.frame) + " comes after the last frame (" +
+             std::to_string(o.frames) + ")";
+    const fs::path folder = fs::path(r.file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+      return "--screenshot " + value + ": folder " + folder.string() + " does not exist";
+    o.screenshots.push_back(r);
+  }
+  const std::string& name = o.scene;
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    return "--scene " + name + ": expected a scene name such as Game or Demo";
+  std::error_code ec;
+  if (!o.prefs.empty() && fs::exists(o.prefs, ec) && !fs::is_directory(o.prefs, ec))
+    return "--prefs " + o.prefs + ": not a folder";
+  return {};
+}
+
+// Loads a script or a replay; an error is a bad-usage message.
+std::string LoadInput(const std::string& file, RunControl& control) {
+  engine::ScriptParse parsed = engine::LoadScriptFile(file);
+  if (!parsed.ok()) return parsed.error;
+  control.players.emplace_back(std::move(parsed.commands), [](const std::string& path) {
+    return engine::EventSystem::PressPath(path);
+  });
+  return {};
+}
+
+engine::LogLevel LevelNamed(const std::string& name) {
+  if (name == "error") return engine::LogLevel::Error;
+  if (name == "none") return engine::LogLevel::None;
+  return engine::LogLevel::Info;
+}
+
+// Leaves the engine as a fresh process has it, so a second run in the same
+// process (a test) starts clean.
+void ShutDown() {
+  engine::Engine::Get().Reset();
+  engine::EventSystem::Reset();
+  engine::Input::Clear();
+  engine::Input::SetQueueObserver({});
+  engine::Engine::Get().SetPlatform(nullptr);
+  engine::Log::CloseFile();
+}
+
+}  // namespace
+
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error) {
+  out = {};
+  out.file = value;
+  const size_t at = value.rfind('@');
+  if (at != std::string::npos) {
+    const std::string frame = value.substr(at + 1);
+    if (!frame.empty() && frame.find_first_not_of("0123456789") == std::string::npos) {
+      if (frame.size() > 12 || std::stoll(frame) < 1) {
+        error = "the frame must be a number from 1";
+        return false;
+      }
+      out.frame = std::stoll(frame);
+      out.file = value.substr(0, at);
+    }
+  }
+  if (out.file.empty()) {
+    error = "no file name";
+    return false;
+  }
+  return true;
+}
+
+int GameMain(int argc, char** argv) {
+  GameOptions o;
+  std::vector<std::string> shots;
+  std::string logLevel = "info";
+  uint64_t seed = 0;
+
+  CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.", "touchriddles"};
+  AddEngineFlags(app, o, shots, logLevel, seed);
+  for (GameHook& hook : GameHooks())
+    if (hook.addFlags) hook.addFlags(app, o);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    return BadUsage(e.what());
+  }
+  o.logLevel = LevelNamed(logLevel);
+  if (app.count("--seed")) o.seed = seed;
+  if (std::string error = CheckEngineOptions(o, shots); !error.empty()) return BadUsage(error);
+  for (GameHook& hook : GameHooks())
+    if (hook.validate)
+      if (std::string error = hook.validate(o); !error.empty()) return BadUsage(error);
+  if (o.headless && o.frames == 0) o.frames = GameOptions::kHeadlessFrames;
+
+  RunControl control;
+  control.screenshots = o.screenshots;
+  for (const std::string& file : {o.script, o.replay})
+    if (!file.empty())
+      if (std::string error = LoadInput(file, control); !error.empty()) return BadUsage(error);
+
+  engine::Log::SetLevel(o.logLevel);
+  engine::Engine::Get().Reset();
+  std::string folder = o.prefs;
+  if (folder.empty()) {
+    folder = engine::UserDataFolder();
+  } else {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return BadUsage("--prefs " + folder + ": the folder cannot be made (" + ec.message() + ")");
+  }
+  engine::Log::OpenFile(folder);
+  engine::Prefs::Open(folder);
+  engine::Analytics::SetFolder(folder);
+  // Headless runs repeat exactly; a player gets a new game each time.
+  engine::Random::Seed(o.seed ? *o.seed : o.headless ? 1 : std::random_device{}());
+  engine::Resources::Scan();
+  engine::InputField::useOnScreenKeypad = !o.headless;
+
+  if (!o.record.empty()) {
+    std::string error;
+    if (!control.recorder.Start(o.record, error)) return BadUsage("--record " + error);
+  }
+  for (engine::ScriptPlayer& p : control.players)
+    p.onPress = [&control](const engine::ScriptCommand& c) { control.recorder.Write(c); };
+
+  // Headless runs are silent: SDL's dummy audio driver, unless the caller
+  // picked one.
+  if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::PlatformOptions platformOptions;
+  platformOptions.headless = o.headless;
+  std::unique_ptr<engine::Platform> platform = engine::CreatePlatform(platformOptions);
+  if (!platform) {
+    ShutDown();
+    return Failed(o.headless ? "the headless renderer could not start" : "the window could not be opened");
+  }
+  auto run = std::make_unique<RunPlatform>(std::move(platform), control);
+  RunPlatform* runPlatform = run.get();
+  engine::Engine::Get().SetPlatform(std::move(run));
+
+  for (GameHook& hook : GameHooks())
+    if (hook.beforeScene) hook.beforeScene(o);
+  if (!engine::Scene::Active().Load(o.scene)) {
+    ShutDown();
+    return Failed("the scene \"" + o.scene + "\" could not be loaded (Assets/Scenes/" + o.scene + ".json)");
+  }
+  for (GameHook& hook : GameHooks())
+    if (hook.afterScene) hook.afterScene(o);
+  for (GameHook& hook : GameHooks()) {
+    if (!hook.run) continue;
+    if (std::optional<int> code = hook.run(o)) {
+      engine::Prefs::Save();
+      ShutDown();
+      return *code;
+    }
+  }
+
+  engine::Engine::Get().Run(o.frames);
+
+  for (const ScreenshotRequest& s : control.screenshots)
+    if (s.frame == 0 && !engine::SaveScreenshot(s.file)) ++control.failures;
+  if (runPlatform->lastDrawn() < o.frames)
+    engine::Log::Info("the run ended at frame " + std::to_string(runPlatform->lastDrawn()));
+  for (const ScreenshotRequest& s : control.screenshots)
+    if (s.frame > runPlatform->lastDrawn()) {
+      engine::Log::Error("screenshot " + s.file + ": the run ended before frame " + std::to_string(s.frame));
+      ++control.failures;
+    }
+  int failedPresses = 0;
+  for (const engine::ScriptPlayer& p : control.players) failedPresses += p.failedPresses();
+  engine::Prefs::Save();
+  control.recorder.Stop();
+  ShutDown();
+  if (failedPresses > 0)
+    return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
+  if (control.failures > 0) return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
+  return kExitOk;
+}

@@ -1,2 +1,79 @@
 #pragma once
+// The program: reads the command line, boots the engine and the scene, runs
+// the frames and ends the run. main() only calls GameMain.
+//
+// The game's own flags plug in as hooks: a GameHook declares its flags on
+// the parser and acts at the stages of the boot it needs, so a new flag is
+// one hook, added in GameHooks() in GameMain.cpp or with AddGameHook from
+// the game's own code. Their values live in GameOptions' game section.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace CLI {
+class App;
+}
+
+// Exit codes of a run.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;      // the run itself failed (no video, no scene, a screenshot not written)
+constexpr int kExitBadUsage = 2;    // a bad flag, flag value or script
+
+struct ScreenshotRequest {
+  std::string file;
+  long long frame = 0;  // taken after this frame is drawn; 0: after the last frame
+};
+
+struct GameOptions {
+  // ---- The engine's flags ----
+  bool headless = false;
+  long long frames = 0;  // 0: until the player quits (headless runs default to kHeadlessFrames)
+  std::string script;
+  std::string record;
+  std::string replay;
+  std::string prefs;  // data folder: prefs.json, analytics.jsonl, the log
+  std::vector<ScreenshotRequest> screenshots;
+  std::optional<uint64_t> seed;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string scene = "Game";
+
+  static constexpr long long kHeadlessFrames = 600;
+
+  // ---- The game's flags ----
+  // Each hook in GameHooks() keeps its values here (--level N,
+  // --reset-progress, --dev, --ads MODE, --check-levels [N...],
+  // --build-path FILE).
+};
+
+// One concern of the game on the command line. Every stage may be left empty.
+struct GameHook {
+  std::string name;
+  // Declares its flags on the parser, storing into the options.
+  std::function<void(CLI::App&, GameOptions&)> addFlags;
+  // Checks the parsed values: an error message ends the run with
+  // kExitBadUsage; empty means all is well.
+  std::function<std::string(GameOptions&)> validate;
+  // Preferences, analytics, random numbers, resources and the platform are
+  // up; the scene is not loaded yet.
+  std::function<void(const GameOptions&)> beforeScene;
+  // The scene is loaded and awake; no frame has run yet.
+  std::function<void(const GameOptions&)> afterScene;
+  // A mode that runs instead of the frames (a level checker): its exit
+  // code, or nullopt to go on with the usual run.
+  std::function<std::optional<int>(const GameOptions&)> run;
+};
+
+// The hooks, in the order they act.
+std::vector<GameHook>& GameHooks();
+// Adds a hook from anywhere in the game (a static initialiser in its .cpp).
+bool AddGameHook(GameHook hook);
+
+// Parses a --screenshot value, "FILE" or "FILE@FRAME". False, with the
+// reason in error, for an empty file or a frame that is not 1 or more.
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error);
+
 int GameMain(int argc, char** argv);
