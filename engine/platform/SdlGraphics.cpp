@@ -23,12 +23,21 @@ constexpr size_t kMaxSpriteTextures = 400;
 const SDL_Color kLetterbox{16, 20, 24, 255};
 const SDL_Color kMagenta{255, 0, 255, 255};
 
+// Every live renderer. The platform may be freed at exit after this list
+// (it lives in the engine's static), so the list marks when it is gone.
+bool gLiveGone = false;
+struct LiveList {
+  std::vector<SdlGraphics*> graphics;
+  ~LiveList() { gLiveGone = true; }
+};
+
 std::vector<SdlGraphics*>& Live() {
-  static std::vector<SdlGraphics*> live;
-  return live;
+  static LiveList list;
+  return list.graphics;
 }
 
 void ReleaseEverywhere(uint64_t id) {
+  if (gLiveGone) return;
   for (SdlGraphics* g : Live()) g->Release(id);
 }
 
@@ -80,10 +89,14 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
 }
 
 SdlGraphics::~SdlGraphics() {
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (Current() == this) SetCurrent(live.empty() ? nullptr : live.back());
-  if (live.empty()) detail::SetTextureReleaseHook(nullptr);
+  if (!gLiveGone) {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (Current() == this) SetCurrent(live.empty() ? nullptr : live.back());
+    if (live.empty()) detail::SetTextureReleaseHook(nullptr);
+  } else if (Current() == this) {
+    SetCurrent(nullptr);
+  }
   text_.reset();
   for (auto& [id, t] : gpuTextures_) SDL_DestroyTexture(t);
   for (auto& [k, t] : spriteTextures_)

@@ -12,9 +12,17 @@
 namespace engine {
 namespace {
 
+// The list of live cameras. Cameras still held by the scene at exit may be
+// freed after the list, so the list marks when it is gone.
+bool gListGone = false;
+struct CameraList {
+  std::vector<Camera*> cameras;
+  ~CameraList() { gListGone = true; }
+};
+
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static CameraList list;
+  return list.cameras;
 }
 
 const bool kRegistered = RegisterComponent<Camera>("Camera");
@@ -24,6 +32,7 @@ const bool kRegistered = RegisterComponent<Camera>("Camera");
 Camera::Camera() { Cameras().push_back(this); }
 
 Camera::~Camera() {
+  if (gListGone) return;
   auto& list = Cameras();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

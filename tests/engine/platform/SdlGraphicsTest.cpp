@@ -213,6 +213,24 @@ TEST_F(SdlGraphicsTest, MissingSpriteIsMagentaWithOneErrorLine) {
   EXPECT_EQ(errors, 1);
 }
 
+TEST_F(SdlGraphicsTest, DemoSceneLoadsCleanAndShowsItsWidgets) {
+  Log::StartCapture();
+  ASSERT_TRUE(Scene::Active().Load("Demo"));
+  const Pixels p = Frame();
+  EXPECT_EQ(Log::CapturedErrors(), 0);
+  Log::StopCapture();
+  // Canvas units from the centre: the apple emoji at (-200, 230), the
+  // progress bar (560 wide at y -110) filled to 65%.
+  const auto apple = p.At(160, 870);
+  EXPECT_GT(apple.r, 180);
+  EXPECT_LT(apple.g, 120);
+  const auto filled = p.At(360 - 280 + 150, 640 - 110);
+  const auto empty = p.At(360 - 280 + 500, 640 - 110);
+  EXPECT_GT(filled.g, filled.r + 60);  // green
+  EXPECT_GT(empty.r, 180);             // the pale track
+  EXPECT_GT(empty.b, 180);
+}
+
 // The erase level's set-up: a camera draws the stroke layer into a
 // screen-sized texture, and the cover picture is hidden where it has strokes.
 class EraseMaskTest : public SdlGraphicsTest {
