@@ -69,6 +69,8 @@ using CorePtr = std::shared_ptr<TweenCore>;
 
 // Loops a single update may play one by one; beyond that whole loops are skipped.
 constexpr long long kMaxLoopsPerUpdate = 64;
+// Loop counts stay far inside long long even for absurdly short loops.
+constexpr double kLoopIndexLimit = 1e15;
 
 struct Library {
   std::vector<CorePtr> tweens;
@@ -428,7 +430,7 @@ bool PlayTo(TweenCore& c, double to, bool forceComplete) {
     return c.active;
   }
 
-  const auto loop = static_cast<long long>(std::floor(to / d));
+  const auto loop = static_cast<long long>(std::min(std::floor(to / d), kLoopIndexLimit));
   if (!PlayLoopsUpTo(c, loop)) return false;
   const double pos = to - static_cast<double>(c.loopIndex) * d;
   c.elapsed = to;
@@ -445,7 +447,7 @@ void Seek(TweenCore& c, double to) {
     c.loopIndex = c.loops < 0 ? 0 : c.loops - 1;
     if (!RenderLoop(c, d)) return;
   } else {
-    c.loopIndex = static_cast<long long>(std::floor(to / d));
+    c.loopIndex = static_cast<long long>(std::min(std::floor(to / d), kLoopIndexLimit));
     if (!RenderLoop(c, static_cast<float>(to - static_cast<double>(c.loopIndex) * d))) return;
   }
   c.elapsed = to;

@@ -106,14 +106,17 @@ struct Tweens {
 
   static Sequence MakeSequence();
 
-  // Kill every tween with this id, or with this target. Returns how many.
+  // Kill every tween with this id, or with this target (the transform for
+  // transform tweens, else what SetTarget was given). Returns how many.
   static int Kill(const std::string& id, bool complete = false);
   static int KillTarget(const Object* target, bool complete = false);
   static bool IsTweening(const std::string& id);
   static int ActiveCount();
 
-  static void Update(float dt);  // the frame's tween phase
-  static void Clear();           // kills all without callbacks (tests, shutdown)
+  // The frame's tween phase. Tweens made while it runs (from callbacks) start
+  // on the next call; killing any tween from a callback is safe.
+  static void Update(float dt);
+  static void Clear();  // kills all without callbacks (tests, shutdown)
 };
 
 // Catmull-Rom interpolation through points (pure, used by Path); t in [0, 1]
