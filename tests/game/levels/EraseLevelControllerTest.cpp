@@ -63,7 +63,9 @@ TEST_F(EraseLevel, HideBaseDecidesWhenTheSolvedPictureShows) {
     EXPECT_FALSE(level->Hint->activeSelf());
     level->OnLevelEnd();
     EXPECT_TRUE(level->Win->activeSelf());
-    if (c.hideBase) EXPECT_FALSE(level->HideBase->activeSelf());
+    if (c.hideBase) {
+      EXPECT_FALSE(level->HideBase->activeSelf());
+    }
   }
 }
 

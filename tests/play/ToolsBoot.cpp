@@ -1,0 +1,140 @@
+#include "tests/play/ToolsBoot.h"
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/GameplayManager.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/tools/PlayerController.h"
+
+namespace {
+constexpr float kFrame = 1 / 60.f;
+}
+
+void ToolsBoot::SetUp() {
+  static std::atomic<int> counter{0};
+  folder = (std::filesystem::temp_directory_path() /
+            ("tr_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+               .string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::Engine::Get().Reset();
+  engine::Prefs::Open(folder);
+  engine::Prefs::DeleteAll();
+  engine::Analytics::SetFolder(folder);
+  engine::Device::ClearRecords();
+  GameplayUIController::IsAnimRuning = false;
+  engine::Log::StartCapture();
+  engine::Engine::Get().SetPlatform(engine::CreatePlatform(true));
+  ASSERT_NE(engine::Engine::Get().platform(), nullptr);
+}
+
+void ToolsBoot::TearDown() {
+  engine::Log::StopCapture();
+  engine::Engine::Get().Reset();
+  engine::Scene::Active().Clear();
+  engine::Input::Clear();
+  engine::EventSystem::Reset();
+  engine::Engine::Get().SetPlatform(nullptr);
+  engine::Analytics::SetFolder("");
+  GameplayUIController::IsAnimRuning = false;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+void ToolsBoot::ServeLevel(int level, const std::string& json) {
+  served_[level] = engine::Resources::PrefabFromText(json, "fixture Level" + std::to_string(level));
+  ASSERT_NE(served_[level], nullptr) << "fixture level " << level;
+}
+
+void ToolsBoot::BootToLevel(int level) {
+  ASSERT_TRUE(engine::Scene::Active().Load("Game"));
+  ASSERT_NE(GameplayManager::Ins, nullptr);
+  ASSERT_NE(PlayerController::Ins, nullptr);
+  if (!served_.empty()) {
+    GameplayManager::Ins->levelSource = [this](int n) -> const engine::Prefab* {
+      const auto it = served_.find(n);
+      if (it != served_.end()) return it->second.get();
+      const std::string path = "Levels/Level" + std::to_string(n);
+      return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
+    };
+  }
+  GameplayManager::Ins->UpdateBar.Subscribe([this](float fill, bool effect) { bars.emplace_back(fill, effect); });
+  PlayerController::Ins->PauseTutorial.Subscribe([this] { ++pauses; });
+  PlayerController::Ins->ResumeTutorial.Subscribe([this] { ++resumes; });
+  // The loading screen fills for 3 s and slides away.
+  for (int i = 0; i < 60 * 6 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning ||
+                                 !GameplayManager::Ins->curLevel);
+       ++i)
+    Step();
+  Step(30);
+  ASSERT_NE(GameplayUIController::Ins, nullptr);
+  GoToLevel(level);
+}
+
+void ToolsBoot::GoToLevel(int level) {
+  GameplayManager::Ins->GoToLevel(level);
+  Step(2);
+  ASSERT_EQ(GameplayManager::Ins->curLevelIndex, level);
+  bars.clear();
+  pauses = resumes = 0;
+}
+
+void ToolsBoot::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine::Engine::Get().Step(kFrame);
+}
+
+namespace {
+void Send(engine::TouchEvent::Kind kind, engine::Vector2 world, int finger) {
+  engine::TouchEvent e;
+  e.kind = kind;
+  e.fingerId = finger;
+  e.position = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(world)).xy();
+  engine::Input::Queue(e);
+}
+}  // namespace
+
+void ToolsBoot::Down(engine::Vector2 world, int finger) {
+  Send(engine::TouchEvent::Kind::Down, world, finger);
+  Step();
+}
+
+void ToolsBoot::Move(engine::Vector2 world, int finger) {
+  Send(engine::TouchEvent::Kind::Move, world, finger);
+  Step();
+}
+
+void ToolsBoot::Up(engine::Vector2 world, int finger) {
+  Send(engine::TouchEvent::Kind::Up, world, finger);
+  Step();
+}
+
+void ToolsBoot::Stroke(const std::vector<engine::Vector2>& points) {
+  Down(points.front());
+  for (size_t i = 1; i < points.size(); ++i) {
+    const engine::Vector2 a = points[i - 1], b = points[i];
+    const int steps = std::max(1, static_cast<int>(std::ceil(engine::Vector2::Distance(a, b) / 0.1f)));
+    for (int k = 1; k <= steps; ++k) Move(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+  }
+  Up(points.back());
+}
+
+BaseLevelController* ToolsBoot::Level() const { return GameplayManager::Ins->curLevel.Get(); }
+
+PlayerController& ToolsBoot::Tools() const { return *PlayerController::Ins; }
+
+bool ToolsBoot::IsWin() const { return GameplayManager::Ins->IsWin; }

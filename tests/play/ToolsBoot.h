@@ -1,0 +1,48 @@
+#pragma once
+// Boots the real main scene headless (with the offscreen renderer, so the
+// input path and the erase mask are the real ones), plays through the
+// loading screen, and drives the touch tools with touches given in world
+// units. Levels come from the game's own files unless a test serves its own.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/res/Resources.h"
+
+class BaseLevelController;
+class PlayerController;
+
+class ToolsBoot : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Level N is served from `json` instead of the game's files.
+  void ServeLevel(int level, const std::string& json);
+  // Boots to the gameplay screen and opens `level`.
+  void BootToLevel(int level);
+  void GoToLevel(int level);
+
+  void Step(int frames = 1);
+  // Touch events of finger 0 (or another), in world units; each steps one frame.
+  void Down(engine::Vector2 world, int finger = 0);
+  void Move(engine::Vector2 world, int finger = 0);
+  void Up(engine::Vector2 world, int finger = 0);
+  // Down, moves every 0.1 world units along the points, Up.
+  void Stroke(const std::vector<engine::Vector2>& points);
+
+  BaseLevelController* Level() const;
+  PlayerController& Tools() const;
+  bool IsWin() const;
+
+  std::string folder;
+  std::vector<std::pair<float, bool>> bars;  // every UpdateBar since the level opened
+  int pauses = 0, resumes = 0;               // tutorial events
+
+ private:
+  std::map<int, std::unique_ptr<engine::Prefab>> served_;
+};
