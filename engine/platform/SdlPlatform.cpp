@@ -74,6 +74,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(p->renderer_, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p->graphics_ = std::make_unique<SdlGraphics>(p->renderer_);
+  if (options.headless && SDL_GL_GetCurrentContext())
+    p->glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   detail::PinLoadedLibraries();
   p->UpdateScreenSize();
   p->lastCounter_ = SDL_GetPerformanceCounter();
@@ -243,7 +245,11 @@ void SdlPlatform::Render() { graphics_->RenderFrame(); }
 
 void SdlPlatform::Present() {
   // Headless frames stay in the frame texture; nobody looks at the window.
-  if (!headless_) graphics_->Present();
+  if (!headless_) {
+    graphics_->Present();
+    return;
+  }
+  if (glFlush_) glFlush_();
 }
 
 float SdlPlatform::FrameDelta() {

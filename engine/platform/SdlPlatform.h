@@ -55,6 +55,9 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlGraphics> graphics_;
   std::map<SDL_FingerID, int> fingers_;
+  // Headless GL frames are never swapped; flushing each one lets the driver
+  // run and free the frame's work instead of piling it up.
+  void (*glFlush_)() = nullptr;
   Uint64 lastCounter_ = 0;
   Uint64 frameStart_ = 0;
 };
