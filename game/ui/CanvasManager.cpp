@@ -122,11 +122,12 @@ void CanvasManager::OpenUI(const std::string& name, const InitParams& initParams
     LoadedUI.erase(it);
   }
 
-  const engine::Prefab* prefab = engine::Resources::Load(UIPath + name);
-  if (!prefab) {
+  if (!engine::Resources::Exists(UIPath + name)) {
     engine::Log::Error("CanvasManager: no stored screen \"" + UIPath + name + "\"; nothing opened");
     return;
   }
+  const engine::Prefab* prefab = engine::Resources::Load(UIPath + name);
+  if (!prefab) return;  // the loader has said what is wrong with the file
   if (!prefab->RootIs<BaseUIMenu>()) {
     engine::Log::Error("CanvasManager: stored screen \"" + UIPath + name +
                        "\" has no screen component at its root; nothing opened");

@@ -25,7 +25,7 @@ std::string FixtureText(int level, LevelType kind) {
          R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
   "components": [{"type": "TestLevelController", "levelType": )" +
          std::to_string(static_cast<int>(kind)) + R"(, "levelComment": "Riddle number )" +
-         std::to_string(level) + R"(", "need": 3}]})";
+         std::to_string(level) + R"(", "need": 4}]})";
 }
 
 }  // namespace
@@ -98,6 +98,6 @@ TestLevelController* GameBoot::Level() const {
 
 int GameBoot::LevelIndex() const { return GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0; }
 
-void GameBoot::Solve() { GameplayManager::Ins->CheckWin(par{int32_t{3}}); }
+void GameBoot::Solve() { GameplayManager::Ins->CheckWin(par{int32_t{4}}); }
 
 void GameBoot::Fail() { GameplayManager::Ins->CheckWin(par{int32_t{1}}); }

@@ -9,12 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/res/Resources.h"
 #include "game/core/LevelType.h"
 #include "tests/play/TestLevelController.h"
-
-namespace engine {
-class Prefab;
-}
 
 class GameBoot : public ::testing::Test {
  protected:

@@ -170,9 +170,13 @@ engine::GameObject* BuildManager(const std::string& name, bool dontDestroyOnLoad
 }
 
 TEST_F(CanvasManagerTest, KeptManagerRefusesASecondOne) {
-  ASSERT_NE(BuildManager("Keeper", true), nullptr);
+  engine::Destroy(canvas_);
+  engine::Engine::Get().Step(1 / 60.f);
+  ASSERT_EQ(CanvasManager::Ins, nullptr);
+  engine::GameObject* kept = BuildManager("Keeper", true);
+  ASSERT_NE(kept, nullptr);
   CanvasManager* keeper = CanvasManager::Ins;
-  ASSERT_NE(keeper, manager_);
+  ASSERT_EQ(keeper, kept->GetComponent<CanvasManager>());
 
   engine::GameObject* second = BuildManager("Second", true);
   ASSERT_NE(second, nullptr);
