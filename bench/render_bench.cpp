@@ -96,7 +96,9 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
-// Reading, parsing and rasterising one SVG at a drawn width, then uploading it.
+// Reading, parsing and rasterising one SVG at a drawn width, then uploading
+// it, inside a frame. The second argument 0 keeps the sprite cached: that
+// run is the frame alone, to subtract.
 void BM_SvgLoad(benchmark::State& state) {
   Platform* platform = HeadlessPlatform();
   if (!platform) {
@@ -108,15 +110,15 @@ void BM_SvgLoad(benchmark::State& state) {
   auto* card = GameObject::Create("Card")->AddComponent<FreshSprite>();
   card->worldSize = static_cast<float>(state.range(0)) / 128.f;  // the frame shows 128 px per unit
   for (auto _ : state) {
-    detail::ClearSpriteCache();  // a fresh sprite: nothing cached
+    if (state.range(1)) detail::ClearSpriteCache();  // a fresh sprite: nothing cached
     platform->Render();
     const Pixels p = Graphics::Current()->ReadScreen();
     benchmark::DoNotOptimize(p.rgba.data());
   }
-  state.SetLabel(std::to_string(state.range(0)) + " px");
+  state.SetLabel(std::to_string(state.range(0)) + " px" + (state.range(1) ? ", fresh" : ", cached"));
   Scene::Active().Clear();
 }
-BENCHMARK(BM_SvgLoad)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgLoad)->ArgsProduct({{128, 1024}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 // strokes. The mask is the texture shown by a drawable on the `mask` object
 // (the level's raw image that shows the erase texture); left unset, the
 // picture's own object and then its parents are searched. With no mask
-// texture yet the picture is drawn whole.
+// texture yet the picture is drawn whole. The raw image itself is usually
+// given a colour of alpha 0, so that only the picture shows the strokes.
 #include <memory>
 #include <string>
 
