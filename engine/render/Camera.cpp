@@ -39,11 +39,16 @@ Camera::~Camera() {
 
 Camera* Camera::main() {
   for (Camera* c : Cameras())
-    if (!c->targetTexture && c->gameObject() && c->isActiveAndEnabled()) return c;
+    if (!c->targetTexture && c->IsLive()) return c;
   return nullptr;
 }
 
 const std::vector<Camera*>& Camera::all() { return Cameras(); }
+
+bool Camera::IsLive() const {
+  // Templates kept by Resources are detached: they belong to no scene.
+  return gameObject() && gameObject()->scene() && !gameObject()->IsDestroyed() && isActiveAndEnabled();
+}
 
 void Camera::TargetSize(int& w, int& h) const {
   if (targetTexture) {

@@ -37,6 +37,8 @@ class Camera : public Component {
   // Width over height of what the camera draws to (the screen or its texture).
   float aspect() const;
   bool DrawsLayer(int layer) const;
+  // Enabled, active and in the scene (not a stored template).
+  bool IsLive() const;
   // Pixels per world unit when drawing to a target of this size: the canvas
   // fit of 128 canvas units per world unit, scaled by orthographicSize.
   float PixelsPerUnit(int targetWidth, int targetHeight) const;

@@ -32,7 +32,7 @@ std::vector<Drawable*> CollectDrawables(const Scene& scene, const Camera* camera
 std::vector<Camera*> TextureCameras() {
   std::vector<Camera*> out;
   for (Camera* c : Camera::all())
-    if (c->targetTexture && c->gameObject() && c->isActiveAndEnabled()) out.push_back(c);
+    if (c->targetTexture && c->IsLive()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
