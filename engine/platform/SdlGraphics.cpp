@@ -82,6 +82,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
     gpuMask_ = SDL_SetTextureBlendMode(probe, hideBlend_) == 0 && SDL_SetTextureBlendMode(probe, showBlend_) == 0;
     SDL_DestroyTexture(probe);
   }
+  software_ = RendererName() == "software";
   Log::Info("renderer " + RendererName() + ": masks on the " + (gpuMask_ ? "GPU blend mode" : "CPU alpha plane"));
   Live().push_back(this);
   detail::SetTextureReleaseHook(&ReleaseEverywhere);
@@ -319,19 +320,45 @@ void SdlGraphics::DrawPicture(const SpriteDraw& d, SDL_BlendMode blend) {
   }
   if (!tex) tex = Placeholder();
   if (!tex) return;
+  const SDL_Color color = ToSdl(d.color);
+  const bool whole = d.fillMethod == FillMethod::None || d.fillAmount >= 1;
+  if (whole && std::fabs(up.x) < 1e-6f && std::fabs(right.y) < 1e-6f && right.x > 0 && up.y > 0) {
+    // An upright picture is a plain copy: cheaper, and the software
+    // renderer's triangles misread the last texel row of a full texture.
+    const Vector2 bl = WorldToTargetPixel(c0);
+    const SDL_FRect dst{bl.x, view_.height - bl.y - up.y * view_.ppu, right.x * view_.ppu, up.y * view_.ppu};
+    const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
   const std::vector<Vector2> tris = FillTriangles(d.fillMethod, d.fillOrigin, d.fillAmount, d.fillClockwise);
   if (tris.empty()) return;
-  const SDL_Color color = ToSdl(d.color);
+  const Vector2 inset = UvInset(tex);
   std::vector<SDL_Vertex> verts;
   verts.reserve(tris.size());
   for (const Vector2& uv : tris) {
     const Vector2 world = c0 + right * uv.x + up * uv.y;
     const Vector2 tc{d.flipX ? 1 - uv.x : uv.x, d.flipY ? uv.y : 1 - uv.y};
-    verts.push_back(ToVertex(world, color, tc));
+    verts.push_back(ToVertex(world, color, {inset.x + tc.x * (1 - 2 * inset.x), inset.y + tc.y * (1 - 2 * inset.y)}));
   }
   SDL_SetTextureBlendMode(tex, blend);
   SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+Vector2 SdlGraphics::UvInset(SDL_Texture* tex) const {
+  // The software renderer reads one texel past the edge at uv 1; half a
+  // texel in keeps it inside. Other renderers clamp and need nothing.
+  if (!software_ || !tex) return {};
+  int w = 0, h = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  return {w > 0 ? 0.5f / w : 0.f, h > 0 ? 0.5f / h : 0.f};
 }
 
 void SdlGraphics::DrawSprite(const SpriteDraw& draw) { DrawPicture(draw, SDL_BLENDMODE_BLEND); }
@@ -401,7 +428,8 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
     const float h = run.face == SdlText::Face::Emoji ? run.h : static_cast<float>(texH);
     const Vector2 o = tl + ux * (left + run.x) + uy * (top + run.y);
     const Vector2 corners[4] = {o, o + ux * w, o + ux * w + uy * h, o + uy * h};
-    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vector2 in = UvInset(tex);
+    const Vector2 uvs[4] = {{in.x, in.y}, {1 - in.x, in.y}, {1 - in.x, 1 - in.y}, {in.x, 1 - in.y}};
     const SDL_Color c = run.face == SdlText::Face::Emoji ? emojiTint : tint;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {

@@ -63,6 +63,7 @@ class SdlGraphics final : public Graphics {
   SDL_Texture* EnsureTarget(SDL_Texture*& tex, int access, Uint32 format);
   Pixels Read(SDL_Texture* target, const SDL_Rect* rect);
   SDL_Vertex ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const;
+  Vector2 UvInset(SDL_Texture* tex) const;
 
   SDL_Renderer* renderer_;
   std::unique_ptr<SdlText> text_;
@@ -75,6 +76,7 @@ class SdlGraphics final : public Graphics {
   SDL_BlendMode showBlend_;
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
+  bool software_ = false;
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;             // render textures by id
   std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;    // sprite id, raster width
   std::map<uint64_t, bool> spriteFailed_;                             // rasterising failed (logged once)
