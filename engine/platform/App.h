@@ -11,7 +11,7 @@ namespace engine {
 
 struct PlatformOptions {
   bool headless = false;
-  int windowWidth = 450;   // logical window size (windowed)
+  int windowWidth = 450;  // logical window size (windowed)
   int windowHeight = 800;
   int headlessWidth = 720;  // pixels of the headless frame
   int headlessHeight = 1280;

@@ -47,8 +47,8 @@ SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.
 // SVGs are rasterised at one of these widths (the next one up from the drawn
 // size), so a scale tween reuses a few textures instead of making one a frame.
 int RasterBucket(float pixels) {
-  static const int kSizes[] = {16, 24, 32, 48, 64, 80, 96, 128, 160, 192, 256, 320, 384, 448,
-                               512, 640, 768, 896, 1024, 1280, 1536, 2048};
+  static const int kSizes[] = {16,  24,  32,  48,  64,  80,  96,  128,  160,  192,  256,
+                               320, 384, 448, 512, 640, 768, 896, 1024, 1280, 1536, 2048};
   for (int s : kSizes)
     if (pixels <= s) return s;
   return 2048;
@@ -74,16 +74,20 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer)
   hideBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                           SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                           SDL_BLENDOPERATION_ADD);
-  showBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
-                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  showBlend_ =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   // The mask needs a custom blend mode; the software renderer refuses it
   // (-1), and then masks run on the CPU with the same result.
-  if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
-    gpuMask_ = SDL_SetTextureBlendMode(probe, hideBlend_) == 0 && SDL_SetTextureBlendMode(probe, showBlend_) == 0;
+  if (SDL_Texture* probe =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4)) {
+    gpuMask_ =
+        SDL_SetTextureBlendMode(probe, hideBlend_) == 0 && SDL_SetTextureBlendMode(probe, showBlend_) == 0;
     SDL_DestroyTexture(probe);
   }
   software_ = RendererName() == "software";
-  Log::Info("renderer " + RendererName() + ": masks on the " + (gpuMask_ ? "GPU blend mode" : "CPU alpha plane"));
+  Log::Info("renderer " + RendererName() + ": masks on the " +
+            (gpuMask_ ? "GPU blend mode" : "CPU alpha plane"));
   Live().push_back(this);
   detail::SetTextureReleaseHook(&ReleaseEverywhere);
   SetCurrent(this);
@@ -146,8 +150,8 @@ SDL_Texture* SdlGraphics::EnsureTarget(SDL_Texture*& tex, int access, Uint32 for
     if (tex) SDL_DestroyTexture(tex);
     tex = SDL_CreateTexture(renderer_, format, access, view_.width, view_.height);
     if (!tex) {
-      Log::Error(std::string("could not make a ") + std::to_string(view_.width) + "x" + std::to_string(view_.height) +
-                 " texture: " + SDL_GetError());
+      Log::Error(std::string("could not make a ") + std::to_string(view_.width) + "x" +
+                 std::to_string(view_.height) + " texture: " + SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -236,8 +240,8 @@ SDL_Texture* SdlGraphics::GpuTexture(const Texture& texture) {
     tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture.width(),
                             texture.height());
     if (!tex) {
-      Log::Error("could not make a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
-                 " render texture: " + SDL_GetError());
+      Log::Error("could not make a " + std::to_string(texture.width()) + "x" +
+                 std::to_string(texture.height()) + " render texture: " + SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -294,12 +298,15 @@ SDL_Texture* SdlGraphics::SpriteTexture(const Sprite& sprite, float pixelWidth, 
   }
   SDL_RWops* rw = SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size()));
   SDL_Surface* surface = nullptr;
-  if (rw) surface = d->kind == Sprite::Data::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+  if (rw)
+    surface =
+        d->kind == Sprite::Data::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
   if (rw) SDL_RWclose(rw);
   SDL_Texture* tex = MakeTexture(renderer_, surface);
   if (!tex) {
     spriteFailed_[d->id] = true;
-    Log::Error("sprite file " + d->path + " could not be read (" + IMG_GetError() + "); showing a placeholder");
+    Log::Error("sprite file " + d->path + " could not be read (" + IMG_GetError() +
+               "); showing a placeholder");
     return Placeholder();
   }
   spriteTextures_[key] = tex;
@@ -345,7 +352,8 @@ void SdlGraphics::DrawPicture(const SpriteDraw& d, SDL_BlendMode blend) {
   for (const Vector2& uv : tris) {
     const Vector2 world = c0 + right * uv.x + up * uv.y;
     const Vector2 tc{d.flipX ? 1 - uv.x : uv.x, d.flipY ? uv.y : 1 - uv.y};
-    verts.push_back(ToVertex(world, color, {inset.x + tc.x * (1 - 2 * inset.x), inset.y + tc.y * (1 - 2 * inset.y)}));
+    verts.push_back(
+        ToVertex(world, color, {inset.x + tc.x * (1 - 2 * inset.x), inset.y + tc.y * (1 - 2 * inset.y)}));
   }
   SDL_SetTextureBlendMode(tex, blend);
   SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
@@ -417,7 +425,8 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
   for (const SdlText::Run& run : layout.runs) {
     SDL_Texture* tex = text_->RunTexture(run, style.fontStyle, pixelSize);
     if (!tex) continue;
-    const float lineW = run.line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[run.line] : 0;
+    const float lineW =
+        run.line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[run.line] : 0;
     float left = 0;
     if (style.align == TextAlign::Center) left = (boxW - lineW) / 2;
     if (style.align == TextAlign::Right) left = boxW - lineW;
@@ -444,14 +453,16 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
 
 Vector2 SdlGraphics::MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) {
   const int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, 512);
-  const SdlText::Layout& layout = text_->GetLayout(utf8, style.fontStyle, pixelSize, wrapWidth, style.lineSpacing);
+  const SdlText::Layout& layout =
+      text_->GetLayout(utf8, style.fontStyle, pixelSize, wrapWidth, style.lineSpacing);
   const float scale = style.fontSize > 0 ? style.fontSize / pixelSize : 1;
   return {layout.width * scale, layout.height * scale};
 }
 
 // ---- masks --------------------------------------------------------------------
 
-void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad, MaskMode mode) {
+void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad,
+                             MaskMode mode) {
   if (mode == MaskMode::None) {
     DrawSprite(picture);
     return;
@@ -491,8 +502,9 @@ void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, con
 
   // The mask laid over maskQuad, uv (0,0) at its top-left.
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Vertex mv[4] = {ToVertex(maskQuad.corners[0], white, {0, 1}), ToVertex(maskQuad.corners[1], white, {0, 0}),
-                      ToVertex(maskQuad.corners[2], white, {1, 0}), ToVertex(maskQuad.corners[3], white, {1, 1})};
+  SDL_Vertex mv[4] = {
+      ToVertex(maskQuad.corners[0], white, {0, 1}), ToVertex(maskQuad.corners[1], white, {0, 0}),
+      ToVertex(maskQuad.corners[2], white, {1, 0}), ToVertex(maskQuad.corners[3], white, {1, 1})};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_Texture* result = scratch_;
 

@@ -33,7 +33,8 @@ class SdlGraphics final : public Graphics {
   void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) override;
   void DrawPolyline(const std::vector<Vector2>& points, float width, Color color) override;
   void DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) override;
-  void DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad, MaskMode mode) override;
+  void DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad,
+                  MaskMode mode) override;
   Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) override;
   Vector2 WorldToTargetPixel(Vector2 world) const override;
   Quad ViewQuad() const override;
@@ -69,17 +70,17 @@ class SdlGraphics final : public Graphics {
   std::unique_ptr<SdlText> text_;
   View view_;
   SDL_Texture* frame_ = nullptr;
-  SDL_Texture* scratch_ = nullptr;      // picture of a masked draw
-  SDL_Texture* staging_ = nullptr;      // CPU mask path: the result
+  SDL_Texture* scratch_ = nullptr;  // picture of a masked draw
+  SDL_Texture* staging_ = nullptr;  // CPU mask path: the result
   SDL_Texture* placeholder_ = nullptr;
   SDL_BlendMode hideBlend_;
   SDL_BlendMode showBlend_;
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
   bool software_ = false;
-  std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;             // render textures by id
-  std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;    // sprite id, raster width
-  std::map<uint64_t, bool> spriteFailed_;                             // rasterising failed (logged once)
+  std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id
+  std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;  // sprite id, raster width
+  std::map<uint64_t, bool> spriteFailed_;                            // rasterising failed (logged once)
 };
 
 }  // namespace engine

@@ -47,12 +47,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
     Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
   }
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Error(std::string("PNG support missing: ") + IMG_GetError());
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    Log::Error(std::string("PNG support missing: ") + IMG_GetError());
 
   const int w = std::max(1, options.headless ? options.headlessWidth : options.windowWidth);
   const int h = std::max(1, options.headless ? options.headlessHeight : options.windowHeight);
-  const Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  const Uint32 flags =
+      options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  p->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!p->window_) {
     Log::Error(std::string("window could not be made: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -72,7 +75,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
     return nullptr;  // the destructor closes the window and SDL video
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(p->renderer_, &info) == 0) p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(p->renderer_, &info) == 0)
+    p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p->graphics_ = std::make_unique<SdlGraphics>(p->renderer_);
   if (options.headless && SDL_GL_GetCurrentContext())
     p->glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -96,7 +100,8 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::UpdateScreenSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+    SDL_GetWindowSize(window_, &w, &h);
   Screen::SetSize(w, h);  // never below 1x1, even for a collapsed window
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -193,16 +198,19 @@ bool SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
-      Input::Queue({TouchEvent::Kind::Down, 0, WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+      Input::Queue({TouchEvent::Kind::Down, 0,
+                    WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      Input::Queue({TouchEvent::Kind::Move, 0, WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+      Input::Queue({TouchEvent::Kind::Move, 0,
+                    WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
-      Input::Queue({TouchEvent::Kind::Up, 0, WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+      Input::Queue({TouchEvent::Kind::Up, 0,
+                    WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -212,9 +220,9 @@ bool SdlPlatform::HandleEvent(const SDL_Event& e) {
                         (1 - std::clamp(e.tfinger.y, 0.f, 1.f)) * Screen::height};
       const int finger = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (finger < 0) break;  // a move or lift of a finger we never saw land
-      const auto kind = e.type == SDL_FINGERDOWN   ? TouchEvent::Kind::Down
-                        : e.type == SDL_FINGERUP   ? TouchEvent::Kind::Up
-                                                   : TouchEvent::Kind::Move;
+      const auto kind = e.type == SDL_FINGERDOWN ? TouchEvent::Kind::Down
+                        : e.type == SDL_FINGERUP ? TouchEvent::Kind::Up
+                                                 : TouchEvent::Kind::Move;
       Input::Queue({kind, finger, pos});
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       break;

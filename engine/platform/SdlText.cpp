@@ -15,8 +15,8 @@ constexpr const char* kQuicksandBold = "/usr/share/fonts/truetype/quicksand/Quic
 constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kNotoEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-constexpr int kEmojiStrike = 109;      // the colour font has one bitmap strike
-constexpr float kEmojiScale = 1.1f;    // emoji height relative to the pixel size
+constexpr int kEmojiStrike = 109;    // the colour font has one bitmap strike
+constexpr float kEmojiScale = 1.1f;  // emoji height relative to the pixel size
 constexpr size_t kMaxLayouts = 2000;
 constexpr size_t kMaxRunTextures = 1500;
 
@@ -95,7 +95,8 @@ TTF_Font* SdlText::Font(Face face, FontStyle style, int pixelSize) {
     if (!emojiTried_) {
       emojiTried_ = true;
       emojiFont_ = TTF_OpenFont(kNotoEmoji, kEmojiStrike);
-      if (!emojiFont_) Log::Error(std::string("emoji font missing: ") + kNotoEmoji + " (" + TTF_GetError() + ")");
+      if (!emojiFont_)
+        Log::Error(std::string("emoji font missing: ") + kNotoEmoji + " (" + TTF_GetError() + ")");
     }
     return emojiFont_;
   }
@@ -139,8 +140,8 @@ const SdlText::Layout& SdlText::GetLayout(const std::string& utf8, FontStyle sty
                                           float wrapWidth, float lineSpacing) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const std::string key = utf8 + '\x1f' + std::to_string(static_cast<int>(style)) + ',' +
-                          std::to_string(pixelSize) + ',' + std::to_string(static_cast<int>(wrapWidth)) + ',' +
-                          std::to_string(lineSpacing);
+                          std::to_string(pixelSize) + ',' + std::to_string(static_cast<int>(wrapWidth)) +
+                          ',' + std::to_string(lineSpacing);
   if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
   if (layouts_.size() > kMaxLayouts) layouts_.clear();
 
@@ -245,13 +246,15 @@ const SdlText::Layout& SdlText::GetLayout(const std::string& utf8, FontStyle sty
 SDL_Texture* SdlText::RunTexture(const Run& run, FontStyle style, int pixelSize) {
   if (run.face == Face::Emoji) return EmojiTexture(run.emoji);
   pixelSize = std::clamp(pixelSize, 1, 512);
-  const std::string key = std::to_string(static_cast<int>(run.face)) + ',' + std::to_string(static_cast<int>(style)) +
-                          ',' + std::to_string(pixelSize) + ',' + run.text;
+  const std::string key = std::to_string(static_cast<int>(run.face)) + ',' +
+                          std::to_string(static_cast<int>(style)) + ',' + std::to_string(pixelSize) + ',' +
+                          run.text;
   if (auto it = runTextures_.find(key); it != runTextures_.end()) return it->second;
   if (runTextures_.size() > kMaxRunTextures) DropCaches();
   TTF_Font* f = Font(run.face, style, pixelSize);
   SDL_Texture* tex = nullptr;
-  if (f && !run.text.empty()) tex = ToTexture(renderer_, TTF_RenderUTF8_Blended(f, run.text.c_str(), {255, 255, 255, 255}));
+  if (f && !run.text.empty())
+    tex = ToTexture(renderer_, TTF_RenderUTF8_Blended(f, run.text.c_str(), {255, 255, 255, 255}));
   runTextures_[key] = tex;
   return tex;
 }

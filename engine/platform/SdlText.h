@@ -21,10 +21,10 @@ class SdlText {
   enum class Face { Main = 0, Fallback = 1, Emoji = 2 };
   struct Run {
     Face face = Face::Main;
-    std::string text;     // UTF-8 (one emoji for Face::Emoji)
+    std::string text;  // UTF-8 (one emoji for Face::Emoji)
     char32_t emoji = 0;
     int line = 0;
-    float x = 0, y = 0;   // pixels from the layout's top-left, y down
+    float x = 0, y = 0;  // pixels from the layout's top-left, y down
     float w = 0, h = 0;
   };
   struct Layout {

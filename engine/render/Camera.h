@@ -19,12 +19,12 @@ class Camera : public Component {
   Camera();
   ~Camera() override;
 
-  float orthographicSize = 5;                       // half the view's height, world units
-  Color backgroundColor = Color::Hex(0x263238);     // cleared to each frame (SolidColor)
+  float orthographicSize = 5;                    // half the view's height, world units
+  Color backgroundColor = Color::Hex(0x263238);  // cleared to each frame (SolidColor)
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  int cullingMask = -1;                             // layer bits (1 << layer) it draws
-  int depth = 0;                                    // lower draws first among texture cameras
-  std::shared_ptr<RenderTexture> targetTexture;     // set by code; null draws to the screen
+  int cullingMask = -1;                          // layer bits (1 << layer) it draws
+  int depth = 0;                                 // lower draws first among texture cameras
+  std::shared_ptr<RenderTexture> targetTexture;  // set by code; null draws to the screen
 
   // The first active camera that draws to the screen, or nullptr.
   static Camera* main();

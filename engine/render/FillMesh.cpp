@@ -21,10 +21,14 @@ Vector2 SquareEdge(float angle) {
 
 float StartAngle(FillOrigin origin) {
   switch (origin) {
-    case FillOrigin::Bottom: return -kPi / 2;
-    case FillOrigin::Right: return 0;
-    case FillOrigin::Top: return kPi / 2;
-    case FillOrigin::Left: return kPi;
+    case FillOrigin::Bottom:
+      return -kPi / 2;
+    case FillOrigin::Right:
+      return 0;
+    case FillOrigin::Top:
+      return kPi / 2;
+    case FillOrigin::Left:
+      return kPi;
   }
   return -kPi / 2;
 }
@@ -61,12 +65,16 @@ std::vector<Vector2> FillTriangles(FillMethod method, FillOrigin origin, float a
   if (!(amount > 0)) return out;  // also drops NaN
   switch (method) {
     case FillMethod::Horizontal:
-      if (origin == FillOrigin::Right) AddRect(out, 1 - amount, 0, 1, 1);
-      else AddRect(out, 0, 0, amount, 1);
+      if (origin == FillOrigin::Right)
+        AddRect(out, 1 - amount, 0, 1, 1);
+      else
+        AddRect(out, 0, 0, amount, 1);
       break;
     case FillMethod::Vertical:
-      if (origin == FillOrigin::Top) AddRect(out, 0, 1 - amount, 1, 1);
-      else AddRect(out, 0, 0, 1, amount);
+      if (origin == FillOrigin::Top)
+        AddRect(out, 0, 1 - amount, 1, 1);
+      else
+        AddRect(out, 0, 0, 1, amount);
       break;
     case FillMethod::Radial360:
       AddRadial(out, origin, amount, clockwise);

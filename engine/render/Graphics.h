@@ -99,14 +99,14 @@ enum class FillOrigin { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
 // One picture into one quad.
 struct SpriteDraw {
-  Sprite sprite;                           // or
-  std::shared_ptr<Texture> texture;        // (texture wins when both are set)
+  Sprite sprite;                     // or
+  std::shared_ptr<Texture> texture;  // (texture wins when both are set)
   Quad quad;
-  Color color = Color::White();            // tint; alpha multiplies the picture's
+  Color color = Color::White();  // tint; alpha multiplies the picture's
   FillMethod fillMethod = FillMethod::None;
   FillOrigin fillOrigin = FillOrigin::Left;  // Horizontal: Left or Right; Vertical: Bottom or Top
-  float fillAmount = 1;                    // 0..1
-  bool fillClockwise = true;               // Radial360 only
+  float fillAmount = 1;                      // 0..1
+  bool fillClockwise = true;                 // Radial360 only
   bool flipX = false;
   bool flipY = false;
 };

@@ -21,7 +21,8 @@ std::string Where(const LineRenderer& line) {
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0) {
-    Log::Error("LineRenderer " + Where(*this) + ": positionCount " + std::to_string(count) + " is negative; using 0");
+    Log::Error("LineRenderer " + Where(*this) + ": positionCount " + std::to_string(count) +
+               " is negative; using 0");
     count = 0;
   }
   const Vector3 fill = positions_.empty() ? Vector3{} : positions_.back();

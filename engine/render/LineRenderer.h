@@ -10,7 +10,7 @@ namespace engine {
 
 class LineRenderer : public Drawable {
  public:
-  float width = 0.2f;            // world units
+  float width = 0.2f;  // world units
   Color color = Color::Black();
   int sortingOrder = 0;
   bool useWorldSpace = true;

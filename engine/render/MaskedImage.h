@@ -16,12 +16,12 @@ namespace engine {
 
 class MaskedImage : public Drawable {
  public:
-  std::string sprite;                        // the picture
+  std::string sprite;  // the picture
   Color color = Color::White();
   MaskMode mode = MaskMode::HideWhereCovered;
-  Vector2 size;                              // plain transforms only: world units, (0,0) native
+  Vector2 size;  // plain transforms only: world units, (0,0) native
   int sortingOrder = 0;
-  Handle<GameObject> mask;                   // object whose drawable shows the mask texture
+  Handle<GameObject> mask;  // object whose drawable shows the mask texture
 
   // A mask set by code wins over the `mask` object.
   void SetMaskTexture(std::shared_ptr<Texture> texture) { maskTexture_ = std::move(texture); }

@@ -24,8 +24,9 @@ void Collect(const GameObject& g, const Camera* camera, std::vector<Drawable*>& 
 std::vector<Drawable*> CollectDrawables(const Scene& scene, const Camera* camera) {
   std::vector<Drawable*> out;
   for (const auto& root : scene.roots()) Collect(*root, camera, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Drawable* a, const Drawable* b) { return a->SortingOrder() < b->SortingOrder(); });
+  std::stable_sort(out.begin(), out.end(), [](const Drawable* a, const Drawable* b) {
+    return a->SortingOrder() < b->SortingOrder();
+  });
   return out;
 }
 
@@ -33,7 +34,8 @@ std::vector<Camera*> TextureCameras() {
   std::vector<Camera*> out;
   for (Camera* c : Camera::all())
     if (c->targetTexture && c->IsLive()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 

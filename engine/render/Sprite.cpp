@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kEmojiPrefix = "emoji:";
-constexpr float kEmojiSize = 128;   // canvas units
+constexpr float kEmojiSize = 128;  // canvas units
 constexpr float kPlaceholderSize = 100;
 
 std::map<std::string, std::shared_ptr<Sprite::Data>>& Cache() {
@@ -96,7 +96,8 @@ std::shared_ptr<Sprite::Data> Make(const std::string& name) {
     if (EndsWith(path, ".svg")) {
       const Vector2 size = detail::SvgNativeSize(bytes);
       if (size.x <= 0 || size.y <= 0) {
-        Log::Error("sprite file " + path + ": no <svg> size (width/height or viewBox); showing a placeholder");
+        Log::Error("sprite file " + path +
+                   ": no <svg> size (width/height or viewBox); showing a placeholder");
         return d;
       }
       d->kind = Sprite::Data::Kind::Svg;

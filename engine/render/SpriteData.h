@@ -12,12 +12,12 @@ namespace engine {
 struct Sprite::Data {
   enum class Kind { Svg, Png, Emoji, Missing };
   std::string name;
-  std::string path;   // the file read, empty for emoji
+  std::string path;  // the file read, empty for emoji
   Kind kind = Kind::Missing;
-  Vector2 nativeSize; // canvas units
-  std::string bytes;  // file contents for SVG and PNG
+  Vector2 nativeSize;      // canvas units
+  std::string bytes;       // file contents for SVG and PNG
   char32_t codepoint = 0;  // emoji
-  uint64_t id = 0;    // unique per sprite, keys the renderer's texture cache
+  uint64_t id = 0;         // unique per sprite, keys the renderer's texture cache
 };
 
 namespace detail {

@@ -10,13 +10,13 @@ namespace engine {
 
 class SpriteRenderer : public Drawable {
  public:
-  std::string sprite;            // sprite name ("fruit/apple", "emoji:🍎")
+  std::string sprite;  // sprite name ("fruit/apple", "emoji:🍎")
   Color color = Color::White();
   int sortingOrder = 0;
   bool flipX = false;
   bool flipY = false;
-  Vector2 size;                  // world units; (0, 0): native size
-  Vector2 pivot{0.5f, 0.5f};     // 0..1 of the size
+  Vector2 size;               // world units; (0, 0): native size
+  Vector2 pivot{0.5f, 0.5f};  // 0..1 of the size
 
   // The world size it is drawn at.
   Vector2 DrawSize() const;

@@ -88,8 +88,8 @@ TEST_F(SdlGraphicsTest, SpriteTintAndAlphaReachThePixels) {
   Square({2, 3}, Color(0, 0, 1, 0.5f));
   const Pixels p = Frame();
   EXPECT_TRUE(Near(At(p, {-2, 3}), 255, 0, 0));
-  EXPECT_TRUE(Near(At(p, {2, 3}), 0, 0, 128));  // half blue over black
-  EXPECT_TRUE(Near(At(p, {0, 3}), 0, 0, 0));    // between them: the camera's clear colour
+  EXPECT_TRUE(Near(At(p, {2, 3}), 0, 0, 128));    // half blue over black
+  EXPECT_TRUE(Near(At(p, {0, 3}), 0, 0, 0));      // between them: the camera's clear colour
   EXPECT_TRUE(Near(At(p, {-2, 3.6f}), 0, 0, 0));  // just above the red square's top edge
 }
 
@@ -154,10 +154,10 @@ TEST_F(SdlGraphicsTest, LineIsDrawnWithItsWidthAndRoundCaps) {
   line->AddPoint({2, -3, 0});
   const Pixels p = Frame();
   EXPECT_TRUE(Near(At(p, {0, -2}), 0, 255, 0));
-  EXPECT_TRUE(Near(At(p, {0, -2.09f}), 0, 255, 0));   // inside half the width
-  EXPECT_TRUE(Near(At(p, {0, -2.2f}), 0, 0, 0));      // outside it
+  EXPECT_TRUE(Near(At(p, {0, -2.09f}), 0, 255, 0));      // inside half the width
+  EXPECT_TRUE(Near(At(p, {0, -2.2f}), 0, 0, 0));         // outside it
   EXPECT_TRUE(Near(At(p, {2.08f, -1.95f}), 0, 255, 0));  // the round join fills the corner
-  EXPECT_TRUE(Near(At(p, {2, -3.1f}), 0, 255, 0));    // round cap past the last point
+  EXPECT_TRUE(Near(At(p, {2, -3.1f}), 0, 255, 0));       // round cap past the last point
   EXPECT_TRUE(Near(At(p, {-2.2f, -2}), 0, 0, 0));
   line->Clear();
   EXPECT_TRUE(Near(At(Frame(), {0, -2}), 0, 0, 0));
@@ -209,7 +209,8 @@ TEST_F(SdlGraphicsTest, MissingSpriteIsMagentaWithOneErrorLine) {
   EXPECT_TRUE(Near(At(p, {0, 0}), 255, 0, 255));
   int errors = 0;
   for (const LogLine& l : lines)
-    errors += l.level == LogLevel::Error && l.text.find("Sprites/missing/not_drawn_yet.svg") != std::string::npos;
+    errors +=
+        l.level == LogLevel::Error && l.text.find("Sprites/missing/not_drawn_yet.svg") != std::string::npos;
   EXPECT_EQ(errors, 1);
 }
 
@@ -267,11 +268,11 @@ class EraseMaskTest : public SdlGraphicsTest {
 
 TEST_F(EraseMaskTest, StrokeHidesTheCoverOnlyUnderIt) {
   const Pixels p = Frame();
-  EXPECT_TRUE(Near(At(p, {0, 0}), 0, 0, 0));       // under the stroke: rubbed out
+  EXPECT_TRUE(Near(At(p, {0, 0}), 0, 0, 0));  // under the stroke: rubbed out
   EXPECT_TRUE(Near(At(p, {1, 0}), 0, 0, 0));
-  EXPECT_TRUE(Near(At(p, {0, 1}), 255, 0, 0));     // the rest of the cover stays
-  EXPECT_TRUE(Near(At(p, {0, -0.4f}), 255, 0, 0)); // just beside the stroke
-  EXPECT_TRUE(Near(At(p, {2.7f, 0}), 0, 0, 0));    // the stroke itself is not on screen
+  EXPECT_TRUE(Near(At(p, {0, 1}), 255, 0, 0));      // the rest of the cover stays
+  EXPECT_TRUE(Near(At(p, {0, -0.4f}), 255, 0, 0));  // just beside the stroke
+  EXPECT_TRUE(Near(At(p, {2.7f, 0}), 0, 0, 0));     // the stroke itself is not on screen
   // The texture holds the stroke's coverage.
   const Pixels strokes = graphics().ReadTexture(*strokes_);
   EXPECT_EQ(At(strokes, {0, 0}).a, 255);
@@ -308,7 +309,8 @@ TEST_F(EraseMaskTest, GpuAndCpuMaskPathsGiveTheSamePixels) {
   ASSERT_EQ(a.rgba.size(), b.rgba.size());
   int worst = 0;
   for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
-  EXPECT_LE(worst, 1) << "renderer " << graphics().RendererName() << (gpu ? " (GPU mask)" : " (CPU both times)");
+  EXPECT_LE(worst, 1) << "renderer " << graphics().RendererName()
+                      << (gpu ? " (GPU mask)" : " (CPU both times)");
   EXPECT_TRUE(Near(At(b, {0.3f, 0.2f}), 0, 0, 0));
   EXPECT_TRUE(Near(At(b, {-1, 1}), 255, 0, 0));
 }

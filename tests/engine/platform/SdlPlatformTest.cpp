@@ -1,8 +1,6 @@
 // The platform's event handling, driven with real SDL events through the
 // headless platform: touches and the mouse become fingers in screen pixels,
 // focus loss cancels touches and pauses game time, quitting ends the loop.
-#include "engine/platform/SdlPlatform.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlPlatform.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/render/FillMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/render/FillMesh.h"
 
 namespace engine {
 namespace {
@@ -27,8 +27,8 @@ TEST(FillMesh, ShownAreaEqualsTheAmount) {
     for (FillOrigin o : origins)
       for (bool clockwise : {true, false})
         for (float amount : amounts) {
-          SCOPED_TRACE(testing::Message() << "method " << int(m) << " origin " << int(o) << " cw " << clockwise
-                                          << " amount " << amount);
+          SCOPED_TRACE(testing::Message() << "method " << int(m) << " origin " << int(o) << " cw "
+                                          << clockwise << " amount " << amount);
           const auto tris = FillTriangles(m, o, amount, clockwise);
           const bool eighth = std::fabs(amount * 8 - std::round(amount * 8)) < 1e-4f;
           if (m != FillMethod::Radial360 || eighth) {
@@ -62,11 +62,9 @@ TEST(FillMesh, EmptyAndFullAmounts) {
     float area;
   };
   const Case cases[] = {
-      {FillMethod::None, 0.f, 1.f},        // no fill method ignores the amount
-      {FillMethod::Radial360, 0.f, 0.f},
-      {FillMethod::Radial360, -3.f, 0.f},
-      {FillMethod::Horizontal, 1.f, 1.f},
-      {FillMethod::Vertical, 7.f, 1.f},    // clamped, not stretched
+      {FillMethod::None, 0.f, 1.f},  // no fill method ignores the amount
+      {FillMethod::Radial360, 0.f, 0.f},  {FillMethod::Radial360, -3.f, 0.f},
+      {FillMethod::Horizontal, 1.f, 1.f}, {FillMethod::Vertical, 7.f, 1.f},  // clamped, not stretched
       {FillMethod::Radial360, NAN, 0.f},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "engine/render/LineRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineMesh.h"
+#include "engine/render/LineRenderer.h"
 
 namespace engine {
 namespace {
