@@ -14,6 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
 namespace {
@@ -101,3 +106,37 @@ int GameBoot::LevelIndex() const { return GameplayManager::Ins ? GameplayManager
 void GameBoot::Solve() { GameplayManager::Ins->CheckWin(par{int32_t{4}}); }
 
 void GameBoot::Fail() { GameplayManager::Ins->CheckWin(par{int32_t{1}}); }
+
+bool GameBoot::Press(const std::string& path) {
+  if (!GameplayUIController::Ins) return false;
+  engine::GameObject* go = GameplayUIController::Ins->gameObject()->Find(path);
+  engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+  EXPECT_NE(button, nullptr) << path;
+  return button && button->Press();
+}
+
+void GameBoot::GoTo(const std::string& typed) {
+  engine::GameObject* dev = GameplayUIController::Ins->gameObject()->Find("DevPanel");
+  ASSERT_NE(dev, nullptr);
+  auto* panel = dev->GetComponent<DevPanelController>();
+  if (!panel->IsShown()) panel->Toggle();
+  // Straight into the field, past its digits-only filter, so any text can
+  // reach the handler.
+  GameplayUIController::Ins->LevelInput->text = typed;
+  Press("DevPanel/Panel/GoButton");
+}
+
+void GameBoot::WinAndWait() {
+  Solve();
+  StepSeconds(2.1f);
+}
+
+std::string GameBoot::BarText() const { return GameplayUIController::Ins->FillNumText->text; }
+
+float GameBoot::BarFill() const { return GameplayUIController::Ins->FillBar->fillAmount; }
+
+bool GameBoot::Shown(const std::string& path) const {
+  engine::GameObject* go = GameplayUIController::Ins->gameObject()->Find(path);
+  EXPECT_NE(go, nullptr) << path;
+  return go && go->activeInHierarchy();
+}

@@ -35,6 +35,18 @@ class GameBoot : public ::testing::Test {
   void Solve();
   void Fail();
 
+  // Presses the gameplay screen's button at `path` ("Bottom/NextButton") as
+  // a tap would; false when it is missing or not interactable.
+  bool Press(const std::string& path);
+  // Opens the developer panel and goes to `typed` through its controls.
+  void GoTo(const std::string& typed);
+  // Wins the live level and waits out the win presentation.
+  void WinAndWait();
+  // The text the bar shows.
+  std::string BarText() const;
+  float BarFill() const;
+  bool Shown(const std::string& path) const;
+
   // Kind of fixture level n: 1 Move, 2 Erase, 10 Scan, the rest cycle.
   static LevelType KindOf(int level);
 

@@ -64,4 +64,55 @@ TEST_F(Startup, LoadingFillsSlidesAwayAndUncoversTheGameplayScreen) {
   EXPECT_EQ(engine::Log::CapturedErrors(), 0);
 }
 
+constexpr int kAbsent = -999;
+
+int Stored(const char* key) { return engine::Prefs::HasKey(key) ? engine::Prefs::GetInt(key) : kAbsent; }
+
+// Where the game resumes for what the store holds. Values outside the
+// levels that exist resume at one that does, and stay stored as they were.
+TEST_F(Startup, ResumesAtTheStoredLevel) {
+  struct Case {
+    const char* what;
+    int curLevel, playing;  // stored values, kAbsent for none
+    int levels;
+    bool setStart;
+    int startLevel;
+    int opens, highest;            // level shown, CurLevel in memory
+    int storedCur, storedPlaying;  // afterwards
+  };
+  const Case cases[] = {
+      {"empty store", kAbsent, kAbsent, 12, false, 36, 1, 1, kAbsent, kAbsent},
+      {"only CurLevel", 7, kAbsent, 12, false, 36, 7, 7, 7, kAbsent},
+      {"CurPlayingLevel -1", 5, -1, 12, false, 36, 5, 5, 5, -1},
+      {"both stored", 11, 9, 12, false, 36, 9, 11, 11, 9},
+      {"beyond the last", 30, 25, 12, false, 36, 1, 12, 30, 25},
+      {"below the first", 0, 0, 12, false, 36, 1, 1, 0, 0},
+      {"start level 36", 38, 20, 40, true, 36, 36, 36, 36, 36},
+      {"start level past the last", 7, 3, 40, true, 45, 1, 7, 7, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.curLevel != kAbsent) engine::Prefs::SetInt("CurLevel", c.curLevel);
+    if (c.playing != kAbsent) engine::Prefs::SetInt("CurPlayingLevel", c.playing);
+    BootToGameplay(c.levels, [&] {
+      DynamicDataManager::Ins->totalLevelNum = c.levels;
+      DynamicDataManager::Ins->isSetStartLevel = c.setStart;
+      DynamicDataManager::Ins->startLevel = c.startLevel;
+    });
+    EXPECT_EQ(LevelIndex(), c.opens);
+    EXPECT_EQ(GameplayUIController::Ins->LevelText->text, "LEVEL " + std::to_string(c.opens));
+    EXPECT_EQ(DynamicDataManager::Ins->CurLevel(), c.highest);
+    EXPECT_EQ(Stored("CurLevel"), c.storedCur);
+    EXPECT_EQ(Stored("CurPlayingLevel"), c.storedPlaying);
+  }
+}
+
+TEST_F(Startup, LevelCountFollowsTheLevelsThatLoad) {
+  BootToGameplay(5);
+  EXPECT_EQ(DynamicDataManager::Ins->totalLevelNum, 5);
+  EXPECT_EQ(engine::Log::CapturedErrors("totalLevelNum is 12 but 5 level screens load"), 1);
+}
+
 }  // namespace
