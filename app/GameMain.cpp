@@ -23,6 +23,8 @@
 #include "engine/res/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/core/DynamicDataManager.h"
+#include "game/screens/DevPanelController.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +43,26 @@ namespace fs = std::filesystem;
 //   }
 namespace {
 
-std::vector<GameHook> BuiltInGameHooks() { return {}; }
+// --level N, --reset-progress, --dev: where play starts, and the developer
+// panel (previous level, go to a number, win at once; F1 toggles it too).
+GameHook FlowFlags() {
+  GameHook h;
+  h.name = "flow";
+  h.addFlags = [](CLI::App& app, GameOptions& o) {
+    app.add_option("--level", o.level, "Open the gameplay screen at level N; the stored progress is kept")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--reset-progress", o.resetProgress, "Forget the stored progress before starting");
+    app.add_flag("--dev", o.dev, "Show the developer panel (F1 toggles it)");
+  };
+  h.beforeScene = [](const GameOptions& o) {
+    DynamicDataManager::SetLaunchOptions({o.level, o.resetProgress});
+    DevPanelController::ShowAtStart = o.dev;
+  };
+  return h;
+}
+
+std::vector<GameHook> BuiltInGameHooks() { return {FlowFlags()}; }
 
 }  // namespace
 

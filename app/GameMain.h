@@ -47,6 +47,9 @@ struct GameOptions {
   // Each hook in GameHooks() keeps its values here (--level N,
   // --reset-progress, --dev, --ads MODE, --check-levels [N...],
   // --build-path FILE).
+  int level = 0;               // --level N: open at this level (0: where the player left off)
+  bool resetProgress = false;  // --reset-progress
+  bool dev = false;            // --dev: show the developer panel
 };
 
 // One concern of the game on the command line. Every stage may be left empty.

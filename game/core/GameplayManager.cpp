@@ -162,6 +162,8 @@ void GameplayManager::AnnounceWin() {
   if (DynamicDataManager* data = DynamicDataManager::Ins) {
     data->SetCurLevel(curLevelIndex + 1);
     data->SetCurPlayingLevel(curLevelIndex + 1);
+    engine::Log::Info("Progress saved: CurLevel " + std::to_string(data->CurLevel()) + ", CurPlayingLevel " +
+                      std::to_string(data->CurPlayingLevel()));
   } else {
     engine::Log::Error("GameplayManager: no DynamicDataManager; the win of level " +
                        std::to_string(curLevelIndex) + " is not stored");
