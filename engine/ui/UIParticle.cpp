@@ -69,6 +69,9 @@ void UIParticle::Emit(int count) {
     p.size = NextFloat(std::min(sizeMin, sizeMax), std::max(sizeMin, sizeMax));
     p.sprite = std::min(static_cast<int>(NextFloat(0, static_cast<float>(sprites.size()))),
                         static_cast<int>(sprites.size()) - 1);
+    if (!colors.empty())
+      p.colorIndex = std::min(static_cast<int>(NextFloat(0, static_cast<float>(colors.size()))),
+                              static_cast<int>(colors.size()) - 1);
     particles_.push_back(p);
   }
 }
@@ -105,17 +108,24 @@ void UIParticle::Draw(Graphics& g) {
     const float life = lifetime > 0 ? std::clamp(p.age / lifetime, 0.f, 1.f) : 1.f;
     float alpha = 1;
     if (life > fadeStart && fadeStart < 1) alpha = 1 - (life - fadeStart) / (1 - fadeStart);
-    const float half = p.size * (1 + (endScale - 1) * life) / 2;
-    const float c = std::cos(p.rotation * kDeg2Rad) * half, s = std::sin(p.rotation * kDeg2Rad) * half;
-    // Corners of the rotated square: bottom-left, top-left, top-right, bottom-right.
-    const Vector2 right{c, s}, up{-s, c};
     SpriteDraw d;
     d.sprite = loaded_[std::clamp(p.sprite, 0, static_cast<int>(loaded_.size()) - 1)];
+    // The picture keeps its proportions inside a square of the particle's size.
+    const Vector2 native = d.sprite.nativeSize();
+    const float aspect = native.x > 0 && native.y > 0 ? native.x / native.y : 1;
+    const float half = p.size * (1 + (endScale - 1) * life) / 2;
+    const float halfW = half * std::min(1.f, aspect), halfH = half * std::min(1.f, 1 / aspect);
+    const float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
+    // Corners of the turned rectangle: bottom-left, top-left, top-right, bottom-right.
+    const Vector2 right{c * halfW, s * halfW}, up{-s * halfH, c * halfH};
     d.quad.corners[0] = m.Apply(p.position - right - up);
     d.quad.corners[1] = m.Apply(p.position - right + up);
     d.quad.corners[2] = m.Apply(p.position + right + up);
     d.quad.corners[3] = m.Apply(p.position + right - up);
-    d.color = base;
+    // Emoji keep their own colours; plain pictures (white confetti) take the tint.
+    const bool tinted = p.colorIndex >= 0 && p.colorIndex < static_cast<int>(colors.size()) &&
+                        d.sprite.name().rfind("emoji:", 0) != 0;
+    d.color = tinted ? base * colors[p.colorIndex] : base;
     d.color.a *= alpha;
     g.DrawSprite(d);
   }
@@ -124,6 +134,7 @@ void UIParticle::Draw(Graphics& g) {
 void UIParticle::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v.Field("sprites", sprites);
+  v.Field("colors", colors);
   v.Field("burstCount", burstCount);
   v.Field("lifetime", lifetime);  // seconds
   v.Field("speedMin", speedMin);  // canvas units per second

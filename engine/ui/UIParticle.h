@@ -18,6 +18,7 @@ class UIParticle : public Graphic {
   UIParticle();
 
   std::vector<std::string> sprites;  // one is picked per particle
+  std::vector<Color> colors;         // one tints each non-emoji particle (white confetti); empty: none
   int burstCount = 24;
   float lifetime = 1.4f;             // seconds
   float speedMin = 500, speedMax = 1100;  // canvas units per second
@@ -60,6 +61,7 @@ class UIParticle : public Graphic {
     float size = 64;
     float age = 0;
     int sprite = 0;
+    int colorIndex = -1;
   };
   float NextFloat(float lo, float hi);
   std::vector<Particle> particles_;
