@@ -1,0 +1,158 @@
+// Runs the real program, headless, and checks what a caller sees: exit
+// codes, messages, screenshots and recordings.
+#include "app/GameMain.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+class GameMainRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tr_main_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The program with these arguments, its output caught in a file.
+  RunResult Run(std::vector<std::string> args) const {
+    args.insert(args.begin(), TR_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string log = Path("output.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.output = Read(log);
+    return r;
+  }
+  // A headless run of a few frames with its own data folder.
+  RunResult Headless(std::vector<std::string> args, int frames = 4) const {
+    std::vector<std::string> all = {"--headless", "--frames", std::to_string(frames), "--prefs", Path("prefs"),
+                                    "--log-level", "error"};
+    all.insert(all.end(), args.begin(), args.end());
+    return Run(all);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
+  Write("not_a_folder", "x");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--no-such-flag"}, "--no-such-flag"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--screenshot", "@5"}, "no file name"},
+      {{"--screenshot", Path("a.png@0")}, "from 1"},
+      {{"--frames", "10", "--screenshot", Path("a.png@11")}, "after the last frame"},
+      {{"--screenshot", Path("missing/a.png")}, "does not exist"},
+      {{"--scene", "../Game"}, "--scene"},
+      {{"--script", Path("nope.jsonl")}, "--script"},
+      {{"--prefs", Path("not_a_folder")}, "not a folder"},
+      {{"--record", Path("missing/rec.jsonl")}, "--record"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.code, kExitBadUsage) << c.args.front() << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+  const RunResult help = Run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay", "--prefs",
+                           "--seed", "--log-level", "--scene"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(GameMainRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
+  Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n{\"frame\": 2, \"phase\": \"tap\", \"x\": 1, \"y\": 1}\n");
+  const RunResult r = Headless({"--script", Path("play.jsonl")});
+  EXPECT_EQ(r.code, kExitBadUsage);
+  EXPECT_NE(r.output.find("play.jsonl:2: unknown phase"), std::string::npos) << r.output;
+}
+
+TEST_F(GameMainRun, AMissingSceneOrAPressThatFindsNothingFailsTheRun) {
+  const RunResult noScene = Headless({"--scene", "NoSuchScene"});
+  EXPECT_EQ(noScene.code, kExitFailed);
+  EXPECT_NE(noScene.output.find("\"NoSuchScene\" could not be loaded"), std::string::npos) << noScene.output;
+
+  Write("press.jsonl", "{\"frame\": 2, \"press\": \"Canvas/NoSuchButton\"}\n");
+  const RunResult noButton = Headless({"--script", Path("press.jsonl")});
+  EXPECT_EQ(noButton.code, kExitFailed);
+  EXPECT_NE(noButton.output.find("found no button"), std::string::npos) << noButton.output;
+}
+
+TEST_F(GameMainRun, ScreenshotsAreTakenAtTheirFramesAndAtTheEnd) {
+  const RunResult r = Headless({"--screenshot", Path("early.png@2"), "--screenshot", Path("last.png")});
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* name : {"early.png", "last.png"}) {
+    const std::string png = Read(Path(name));
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+  }
+  EXPECT_TRUE(fs::exists(Path("prefs/prefs.json")) || fs::exists(Path("prefs")));
+}
+
+TEST_F(GameMainRun, ARecordedSessionReplaysAndRecordsTheSame) {
+  Write("play.jsonl",
+        "{\"frame\": 2, \"phase\": \"down\", \"x\": 360, \"y\": 300}\n"
+        "{\"frame\": 3, \"phase\": \"move\", \"x\": 380.5, \"y\": 320}\n"
+        "{\"frame\": 4, \"phase\": \"up\", \"x\": 380.5, \"y\": 320}\n"
+        "{\"frame\": 4, \"key\": \"F1\"}\n");
+  ASSERT_EQ(Headless({"--script", Path("play.jsonl"), "--record", Path("first.jsonl")}, 6).code, 0);
+  ASSERT_EQ(Headless({"--replay", Path("first.jsonl"), "--record", Path("second.jsonl")}, 6).code, 0);
+  const std::string first = Read(Path("first.jsonl"));
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4) << first;
+  EXPECT_EQ(first, Read(Path("second.jsonl")));
+}
+
+}  // namespace
