@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -149,6 +151,64 @@ TEST_F(GameplayScreen, OpeningWithoutALevelNumberPlaysLevelOne) {
     EXPECT_EQ(engine::Log::CapturedErrors("element 0 is not a level number"), errors + 1);
     GoTo("6");
   }
+}
+
+// A game over shows the failure mark for the level's show time less 0.8 s.
+TEST_F(GameplayScreen, GameOverShowsTheFailureMarkForItsTime) {
+  engine::Prefs::SetInt("CurPlayingLevel", 5);
+  BootToGameplay();
+  for (const float showTime : {1.5f, 0.5f}) {
+    SCOPED_TRACE(showTime);
+    GameplayManager::Ins->Lose.Raise(showTime);
+    EXPECT_TRUE(Shown("Marks/LoseIcon"));
+    EXPECT_FALSE(Shown("Marks/CheckIcon"));
+    EXPECT_FALSE(Shown("Bottom/HintButton"));
+    EXPECT_FALSE(Shown("Bottom/NextButton"));
+    EXPECT_FALSE(GameplayUIController::IsAnimRuning);
+    const float shownFor = std::max(0.f, showTime - 0.8f);
+    if (shownFor > 0) {
+      StepSeconds(shownFor - 0.05f);
+      EXPECT_TRUE(Shown("Marks/LoseIcon"));
+    }
+    StepSeconds(0.1f);
+    EXPECT_FALSE(Shown("Marks/LoseIcon"));
+    EXPECT_FALSE(Shown("Bottom/HintButton"));  // until the next level change
+  }
+}
+
+TEST_F(GameplayScreen, HintButtonGivesTheHintOnce) {
+  struct Case {
+    int level;
+    bool tutorialStops;
+  };
+  for (const Case c : {Case{3, true}, Case{5, false}}) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    SetUp();
+    engine::Prefs::SetInt("CurPlayingLevel", c.level);
+    BootToGameplay();
+    ASSERT_TRUE(Press("Bottom/HintButton"));
+    EXPECT_EQ(Level()->hints, 1);
+    EXPECT_FALSE(Shown("Bottom/HintButton"));
+    if (c.tutorialStops) EXPECT_FALSE(GameplayUIController::Ins->TutorialHand->IsTutorialOn());
+  }
+}
+
+TEST_F(GameplayScreen, DeveloperPanelTogglesWithF1) {
+  BootToGameplay();
+  // Tests run without a platform, so the input phase is stepped by hand.
+  const auto pressF1 = [this] {
+    engine::Input::QueueKey("F1");
+    engine::Input::Update();
+    Step();
+    engine::Input::Update();
+    Step();
+  };
+  EXPECT_FALSE(Shown("DevPanel/Panel"));
+  pressF1();
+  EXPECT_TRUE(Shown("DevPanel/Panel"));
+  pressF1();
+  EXPECT_FALSE(Shown("DevPanel/Panel"));
 }
 
 }  // namespace
