@@ -110,7 +110,9 @@ TEST_F(GameplayScreen, TutorialStartsOnTheTeachingLevels) {
     EXPECT_EQ(Level()->hints, c.hints) << c.level;
     TutorialController* hand = GameplayUIController::Ins->TutorialHand.Get();
     EXPECT_EQ(hand->gameObject()->activeSelf(), c.hand) << c.level;
-    if (c.hand) EXPECT_TRUE(hand->IsTutorialOn()) << c.level;
+    if (c.hand) {
+      EXPECT_TRUE(hand->IsTutorialOn()) << c.level;
+    }
   }
 }
 
@@ -190,7 +192,9 @@ TEST_F(GameplayScreen, HintButtonGivesTheHintOnce) {
     ASSERT_TRUE(Press("Bottom/HintButton"));
     EXPECT_EQ(Level()->hints, 1);
     EXPECT_FALSE(Shown("Bottom/HintButton"));
-    if (c.tutorialStops) EXPECT_FALSE(GameplayUIController::Ins->TutorialHand->IsTutorialOn());
+    if (c.tutorialStops) {
+      EXPECT_FALSE(GameplayUIController::Ins->TutorialHand->IsTutorialOn());
+    }
   }
 }
 
