@@ -25,6 +25,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/DevPanelController.h"
+#include "game/levels/LevelChecker.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,63 @@ namespace fs = std::filesystem;
 //     return h;
 //   }
 namespace {
+
+// --check-levels [N...]: plays every level (or the ones named) headless and
+// prints one line each. Progress goes to a throw-away folder unless --prefs
+// names one, so checking never moves a player's own progress.
+GameHook CheckLevelsFlag() {
+  GameHook h;
+  h.name = "check-levels";
+  auto raw = std::make_shared<std::vector<std::string>>();
+  h.addFlags = [raw](CLI::App& app, GameOptions& o) {
+    app.add_option_function<std::vector<std::string>>(
+           "--check-levels",
+           [raw, &o](const std::vector<std::string>& v) {
+             *raw = v;
+             o.checkLevels.emplace();
+           },
+           "Check every level (or levels N...): data, solution wins, wrong gestures do not")
+        ->expected(0, -1)
+        ->type_name("[N...]");
+  };
+  h.validate = [raw](GameOptions& o) -> std::string {
+    if (!o.checkLevels) return {};
+    for (const std::string& n : *raw) {
+      if (n.empty()) continue;
+      if (n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+        return "--check-levels: \"" + n + "\" is not a level number (1 or more)";
+      o.checkLevels->push_back(std::stoi(n));
+    }
+    o.headless = true;
+    if (o.prefs.empty()) o.prefs = (fs::temp_directory_path() / "touchriddles-check").string();
+    return {};
+  };
+  h.run = [](const GameOptions& o) -> std::optional<int> {
+    if (!o.checkLevels) return std::nullopt;
+    return LevelChecker::CheckLevels(*o.checkLevels, std::cout);
+  };
+  return h;
+}
+
+// --build-path FILE: rebuilds a draw level's path colliders from its hint line.
+GameHook BuildPathFlag() {
+  GameHook h;
+  h.name = "build-path";
+  h.addFlags = [](CLI::App& app, GameOptions& o) {
+    app.add_option("--build-path", o.buildPath, "Rebuild the path colliders of a draw level file from its hint line")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+  };
+  h.validate = [](GameOptions& o) -> std::string {
+    if (!o.buildPath.empty()) o.headless = true;
+    return {};
+  };
+  h.run = [](const GameOptions& o) -> std::optional<int> {
+    if (o.buildPath.empty()) return std::nullopt;
+    return LevelChecker::BuildPath(o.buildPath, std::cout);
+  };
+  return h;
+}
 
 // --level N, --reset-progress, --dev: where play starts, and the developer
 // panel (previous level, go to a number, win at once; F1 toggles it too).
@@ -62,7 +120,7 @@ GameHook FlowFlags() {
   return h;
 }
 
-std::vector<GameHook> BuiltInGameHooks() { return {FlowFlags()}; }
+std::vector<GameHook> BuiltInGameHooks() { return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags()}; }
 
 }  // namespace
 

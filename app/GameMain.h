@@ -50,6 +50,8 @@ struct GameOptions {
   int level = 0;               // --level N: open at this level (0: where the player left off)
   bool resetProgress = false;  // --reset-progress
   bool dev = false;            // --dev: show the developer panel
+  std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
+  std::string buildPath;                        // --build-path FILE
 };
 
 // One concern of the game on the command line. Every stage may be left empty.

@@ -353,35 +353,41 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
       allPassed = false;
       continue;
     }
+    const LevelType kind = level->levelType;
     problems = Validate(*level, n);
     const auto* solution = level->gameObject()->GetComponent<LevelSolution>();
     if (problems.empty() && solution) {
-      int wrongIndex = 0;
-      for (const Stroke& stroke : WrongGestures(*level, *solution)) {
-        PlayStroke(stroke);
-        if (manager.IsWin) {
-          problems.push_back("wrong gesture " + std::to_string(wrongIndex) + " from " + Fmt(stroke.front()) +
-                             " wins the level");
-          break;
-        }
-        ++wrongIndex;
+      // Copied first: playing runs frames, and nothing of the level may be
+      // held across them but through a handle.
+      const std::vector<Stroke> wrong = WrongGestures(*level, *solution);
+      std::vector<Stroke> right;
+      for (const Stroke& s : solution->solution) right.push_back(solution->ToWorld(s));
+      const engine::Handle<BaseLevelController> live(level);
+      const auto stillThere = [&] {
+        if (live && manager.curLevel == live) return true;
+        problems.push_back("the level was replaced while it was played (a stroke pressed a button?)");
+        return false;
+      };
+      for (size_t w = 0; w < wrong.size() && problems.empty(); ++w) {
+        PlayStroke(wrong[w]);
+        if (!stillThere()) break;
+        if (manager.IsWin)
+          problems.push_back("wrong gesture " + std::to_string(w) + " from " + Fmt(wrong[w].front()) + " wins the level");
       }
-      if (problems.empty()) {
-        for (size_t s = 0; s < solution->solution.size() && !manager.IsWin; ++s) {
-          const Stroke stroke = solution->ToWorld(solution->solution[s]);
-          if (!PlayStroke(stroke))
-            problems.push_back("solution stroke " + std::to_string(s) + " lands on a button at " + Fmt(stroke.front()));
-        }
-        if (!manager.IsWin) problems.push_back("the solution does not win");
+      for (size_t s = 0; s < right.size() && problems.empty() && !manager.IsWin; ++s) {
+        if (!PlayStroke(right[s]))
+          problems.push_back("solution stroke " + std::to_string(s) + " lands on a button at " + Fmt(right[s].front()));
+        stillThere();
       }
+      if (problems.empty() && !manager.IsWin) problems.push_back("the solution does not win");
       SkipWinPresentation();
     }
     if (problems.empty()) {
       ++passed;
-      out << "level " << n << " (" << KindName(level->levelType) << "): ok\n";
+      out << "level " << n << " (" << KindName(kind) << "): ok\n";
     } else {
       allPassed = false;
-      out << "level " << n << " (" << KindName(level->levelType) << "): FAILED: ";
+      out << "level " << n << " (" << KindName(kind) << "): FAILED: ";
       for (size_t i = 0; i < problems.size(); ++i) out << (i ? "; " : "") << problems[i];
       out << "\n";
     }

@@ -88,6 +88,7 @@ void ToolsBoot::BootToLevel(int level) {
 
 void ToolsBoot::GoToLevel(int level) {
   GameplayManager::Ins->GoToLevel(level);
+  if (GameplayUIController::Ins) GameplayUIController::Ins->UpdateLevelUI();
   Step(2);
   ASSERT_EQ(GameplayManager::Ins->curLevelIndex, level);
   bars.clear();
