@@ -3,12 +3,11 @@
 // loading bar's 3.5 s of game time included, stepped as fast as it goes),
 // and one CreateLevel followed by the frame that first shows the level.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"

@@ -78,8 +78,8 @@ void DynamicDataManager::ReadProgress() {
   if (totalLevelNum < 1) return;
   if (curLevel > totalLevelNum || curLevel < 1) {
     const int fixed = curLevel > totalLevelNum ? totalLevelNum : 1;
-    engine::Log::Error("DynamicDataManager: stored CurLevel " + std::to_string(curLevel) +
-                       " is outside 1.." + std::to_string(totalLevelNum) + "; using " + std::to_string(fixed));
+    engine::Log::Error("DynamicDataManager: stored CurLevel " + std::to_string(curLevel) + " is outside 1.." +
+                       std::to_string(totalLevelNum) + "; using " + std::to_string(fixed));
     curLevel = fixed;
   }
   if (curPlayingLevel > totalLevelNum || curPlayingLevel < 1) {

@@ -76,7 +76,8 @@ void GameplayManager::CreateLevel(int level) {
   IsWin = false;
 
   engine::Transform* parent = levelParent.Get();
-  if (!parent) engine::Log::Error("GameplayManager.CreateLevel: no levelParent; the level goes to the scene root");
+  if (!parent)
+    engine::Log::Error("GameplayManager.CreateLevel: no levelParent; the level goes to the scene root");
   engine::GameObject* go = engine::Resources::Instantiate(*prefab, parent);
   BaseLevelController* created = go ? go->GetComponent<BaseLevelController>() : nullptr;
   if (!created) {

@@ -14,10 +14,14 @@ enum class LevelType : int32_t {
 // "Erase", "Draw", "Scan", "Move" (or "Unknown" for a value out of range), for logs.
 inline const char* LevelTypeName(LevelType type) {
   switch (type) {
-    case LevelType::Erase: return "Erase";
-    case LevelType::Draw: return "Draw";
-    case LevelType::Scan: return "Scan";
-    case LevelType::Move: return "Move";
+    case LevelType::Erase:
+      return "Erase";
+    case LevelType::Draw:
+      return "Draw";
+    case LevelType::Scan:
+      return "Scan";
+    case LevelType::Move:
+      return "Move";
   }
   return "Unknown";
 }

@@ -16,12 +16,18 @@ ParValue::ParValue(const LevelMovePointController* point) {
 
 const char* ParKindName(ParValue::Kind kind) {
   switch (kind) {
-    case ParValue::Kind::Empty: return "empty";
-    case ParValue::Kind::Float: return "float";
-    case ParValue::Kind::Int: return "int";
-    case ParValue::Kind::Bool: return "bool";
-    case ParValue::Kind::Item: return "item";
-    case ParValue::Kind::Point: return "point";
+    case ParValue::Kind::Empty:
+      return "empty";
+    case ParValue::Kind::Float:
+      return "float";
+    case ParValue::Kind::Int:
+      return "int";
+    case ParValue::Kind::Bool:
+      return "bool";
+    case ParValue::Kind::Item:
+      return "item";
+    case ParValue::Kind::Point:
+      return "point";
   }
   return "unknown";
 }
@@ -80,10 +86,17 @@ std::string par::Describe() const {
     const ParValue& v = values_[i];
     out << ParKindName(v.kind());
     switch (v.kind()) {
-      case ParValue::Kind::Float: out << ' ' << std::get<float>(v.value_); break;
-      case ParValue::Kind::Int: out << ' ' << std::get<int32_t>(v.value_); break;
-      case ParValue::Kind::Bool: out << (std::get<bool>(v.value_) ? " true" : " false"); break;
-      default: break;
+      case ParValue::Kind::Float:
+        out << ' ' << std::get<float>(v.value_);
+        break;
+      case ParValue::Kind::Int:
+        out << ' ' << std::get<int32_t>(v.value_);
+        break;
+      case ParValue::Kind::Bool:
+        out << (std::get<bool>(v.value_) ? " true" : " false");
+        break;
+      default:
+        break;
     }
   }
   out << ']';

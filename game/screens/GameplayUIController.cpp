@@ -130,7 +130,8 @@ void GameplayUIController::Init(const InitParams& initParams) {
 }
 
 void GameplayUIController::Start() {
-  const auto listen = [this](const engine::Handle<engine::Button>& button, void (GameplayUIController::*handler)()) {
+  const auto listen = [this](const engine::Handle<engine::Button>& button,
+                             void (GameplayUIController::*handler)()) {
     if (engine::Button* b = button.Get()) b->onClick.Subscribe(this, [this, handler] { (this->*handler)(); });
   };
   listen(SettingButton, &GameplayUIController::OnSettingButtonClick);
@@ -220,11 +221,20 @@ void GameplayUIController::StartTutorial(int level) {
   }
   void (TutorialController::*play)(BaseLevelController*) = nullptr;
   switch (level) {
-    case 1: play = &TutorialController::PlayMoveTutorial; break;
-    case 2: play = &TutorialController::PlayEraseTutorial; break;
-    case 4: play = &TutorialController::PlayDrawTutorial; break;
-    case 10: play = &TutorialController::PlayScanTutorial; break;
-    default: return;
+    case 1:
+      play = &TutorialController::PlayMoveTutorial;
+      break;
+    case 2:
+      play = &TutorialController::PlayEraseTutorial;
+      break;
+    case 4:
+      play = &TutorialController::PlayDrawTutorial;
+      break;
+    case 10:
+      play = &TutorialController::PlayScanTutorial;
+      break;
+    default:
+      return;
   }
   SetShown(HintButton, false);
   current->OnUseHint();
@@ -296,7 +306,8 @@ void GameplayUIController::OnGoToLevelButtonClick() {
   int level = 0;
   if (!ParseLevel(typed, level) || level < 1 || level > total) {
     engine::Log::Error("GameplayUIController: go to \"" + typed + "\" is not a level number from 1 to " +
-                       std::to_string(total) + "; staying on level " + std::to_string(manager->curLevelIndex));
+                       std::to_string(total) + "; staying on level " +
+                       std::to_string(manager->curLevelIndex));
     return;
   }
   ReturnTutorialHand();
@@ -387,9 +398,7 @@ void GameplayUIController::UpdateBar(float num, bool HaveEffect) {
   // A rise over the whole bar takes one second.
   const engine::Handle<engine::Image> target(bar);
   const engine::Handle<engine::Text> label = FillNumText;
-  engine::FillTo(bar, num, duration)
-      .SetId(kFillBarTween)
-      .OnUpdate([target, label] {
-        if (target && label) label->text = FillText(target->fillAmount);
-      });
+  engine::FillTo(bar, num, duration).SetId(kFillBarTween).OnUpdate([target, label] {
+    if (target && label) label->text = FillText(target->fillAmount);
+  });
 }

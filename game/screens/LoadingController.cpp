@@ -50,11 +50,9 @@ void LoadingController::FillBar() {
     return;
   }
   const engine::Handle<LoadingController> self(this);
-  engine::FillTo(bar, 1.f, kFillSeconds)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([self] {
-        if (self) self->OnFilled();
-      });
+  engine::FillTo(bar, 1.f, kFillSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (self) self->OnFilled();
+  });
 }
 
 void LoadingController::OnFilled() {

@@ -27,7 +27,8 @@ constexpr const char* kLayerNames[kUILayerCount] = {"Menu", "Popup", "Top"};
     if (layer == c.end()) return ::UILayer::Menu;
     const int value = layer->is_number_integer() ? layer->get<int>() : -1;
     if (value < 0 || value >= kUILayerCount) {
-      engine::Log::Error(prefab.file() + ": UILayer " + layer->dump() + " is not 0..2; the screen goes to Menu");
+      engine::Log::Error(prefab.file() + ": UILayer " + layer->dump() +
+                         " is not 0..2; the screen goes to Menu");
       return ::UILayer::Menu;
     }
     return static_cast<::UILayer>(value);

@@ -1,10 +1,10 @@
 #include "tests/play/GameBoot.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
@@ -13,11 +13,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/res/Resources.h"
-#include "game/core/GameplayManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameplayManager.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
@@ -70,7 +70,8 @@ void GameBoot::TearDown() {
 
 void GameBoot::Boot(int levels, const std::function<void()>& configure) {
   for (int n = 1; n <= levels; ++n) {
-    fixtures_[n] = engine::Resources::PrefabFromText(FixtureText(n, KindOf(n)), "fixture Level" + std::to_string(n));
+    fixtures_[n] =
+        engine::Resources::PrefabFromText(FixtureText(n, KindOf(n)), "fixture Level" + std::to_string(n));
     ASSERT_NE(fixtures_[n], nullptr) << "fixture level " << n;
   }
   ASSERT_TRUE(engine::Scene::Active().Load("Game"));

@@ -21,7 +21,9 @@ namespace {
 class GameplayScreen : public GameBoot {
  protected:
   // Progress of `count` out of the fixture's 4.
-  static void Report(int count, bool HaveEffect) { GameplayManager::Ins->UpdateFillBar(par{int32_t{count}}, HaveEffect); }
+  static void Report(int count, bool HaveEffect) {
+    GameplayManager::Ins->UpdateFillBar(par{int32_t{count}}, HaveEffect);
+  }
 };
 
 TEST_F(GameplayScreen, BarAnimatesUpwardsAndJumpsOtherwise) {
@@ -101,7 +103,7 @@ TEST_F(GameplayScreen, TutorialStartsOnTheTeachingLevels) {
     int hints;        // hints the level was given
     bool hand;        // the tutorial hand plays
   };
-  const Case cases[] = {{1, false, 1, true}, {2, false, 1, true}, {3, true, 0, true}, {4, false, 1, true},
+  const Case cases[] = {{1, false, 1, true}, {2, false, 1, true},  {3, true, 0, true},  {4, false, 1, true},
                         {5, true, 0, false}, {10, false, 1, true}, {11, true, 0, false}};
   for (const Case& c : cases) {
     GoTo(std::to_string(c.level));

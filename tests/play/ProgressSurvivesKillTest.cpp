@@ -1,7 +1,10 @@
 // Runs the real game binary: wins a level through the developer panel, is
 // killed with SIGKILL right after the win is stored, and must resume at
 // the next level when started again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -9,10 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST(ProgressSurvivesKill, ResumesAtTheNextLevelAfterAKillRightAfterTheWin) {
   fs::create_directories(dir);
   const fs::path script = dir / "win.jsonl";
   // The gameplay screen is up after about 3.6 s (216 frames).
-  std::ofstream(script) << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})" << "\n";
+  std::ofstream(script) << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+                        << "\n";
 
   int errFd = -1;
   const pid_t game = Launch({"--headless", "--prefs", dir.string(), "--level", "3", "--dev", "--script",

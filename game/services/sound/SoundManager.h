@@ -25,11 +25,11 @@ class SoundManager : public engine::Component {
   static inline SoundManager* Ins = nullptr;
   static constexpr float kOffVol = -80;  // dB: the mixer's silence
 
-  std::string mainMix = "Main";  // the mixer's name; its "Music" and "SFX" groups carry the sound
-  std::vector<engine::AudioClip> sfxClips;    // index = effect number
+  std::string mainMix = "Main";             // the mixer's name; its "Music" and "SFX" groups carry the sound
+  std::vector<engine::AudioClip> sfxClips;  // index = effect number
   std::vector<engine::AudioClip> musicClips;  // index = music number
-  float onSFXVol = 0;     // "SFXVol" while effects are on, dB
-  float onMusicVol = -10;  // "MusicVol" while music is on, dB
+  float onSFXVol = 0;                         // "SFXVol" while effects are on, dB
+  float onMusicVol = -10;                     // "MusicVol" while music is on, dB
 
   // Starts effect sfxId on a free pooled source and returns that source
   // (callers of looped effects keep it and stop it). nullptr, with an error

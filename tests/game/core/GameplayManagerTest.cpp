@@ -1,5 +1,3 @@
-#include "game/core/GameplayManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
+#include "game/core/GameplayManager.h"
 #include "tests/play/TestLevelController.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "game/core/Par.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/core/Par.h"
 #include "game/levels/LevelMoveItemController.h"
 #include "game/levels/LevelMovePointController.h"
 
@@ -57,12 +56,9 @@ TEST_F(ParTest, WrongTypeOrIndexIsAnErrorWithANeutralValue) {
     bool neutral;
   };
   const Case cases[] = {
-      {"int read as float", p.GetFloat(1) == 0.f},
-      {"float read as int", p.GetInt(0) == 0},
-      {"float read as bool", p.GetBool(0) == false},
-      {"int read as item", p.GetItem(1) == nullptr},
-      {"past the end as point", p.GetPoint(2) == nullptr},
-      {"past the end as float", p.GetFloat(9) == 0.f},
+      {"int read as float", p.GetFloat(1) == 0.f},         {"float read as int", p.GetInt(0) == 0},
+      {"float read as bool", p.GetBool(0) == false},       {"int read as item", p.GetItem(1) == nullptr},
+      {"past the end as point", p.GetPoint(2) == nullptr}, {"past the end as float", p.GetFloat(9) == 0.f},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.neutral) << c.what;
   EXPECT_EQ(engine::Log::CapturedErrors("par: element"), 6);

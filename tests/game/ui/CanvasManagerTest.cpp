@@ -1,12 +1,9 @@
-#include "game/ui/CanvasManager.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/res/Resources.h"
+#include "game/ui/CanvasManager.h"
 
 namespace {
 
@@ -34,13 +32,16 @@ class ProbeScreen : public BaseUIMenu {
 const bool kRegistered = engine::RegisterComponent<ProbeScreen>("ProbeScreen");
 
 std::string ScreenJson(const std::string& name, int layer) {
-  return R"({"version": 1, "name": ")" + name + R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "ProbeScreen", "UILayer": )" + std::to_string(layer) + R"(, "UIID": "as stored"}]})";
+  return R"({"version": 1, "name": ")" + name +
+         R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "ProbeScreen", "UILayer": )" +
+         std::to_string(layer) + R"(, "UIID": "as stored"}]})";
 }
 
 int CountLines(const std::string& exact) {
   const auto& lines = engine::Log::Captured();
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == exact; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == exact; }));
 }
 
 class CanvasManagerTest : public ::testing::Test {
@@ -163,10 +164,11 @@ TEST_F(CanvasManagerTest, ScreenThatCannotBeBuiltRecordsNothing) {
 }
 
 engine::GameObject* BuildManager(const std::string& name, bool dontDestroyOnLoad) {
-  return engine::Resources::BuildFromText(R"({"version": 1, "name": ")" + name +
-                                              R"(", "rect": {}, "components": [{"type": "CanvasManager", "dontDestroyOnLoad": )" +
-                                              (dontDestroyOnLoad ? "true" : "false") + "}]}",
-                                          name, nullptr);
+  return engine::Resources::BuildFromText(
+      R"({"version": 1, "name": ")" + name +
+          R"(", "rect": {}, "components": [{"type": "CanvasManager", "dontDestroyOnLoad": )" +
+          (dontDestroyOnLoad ? "true" : "false") + "}]}",
+      name, nullptr);
 }
 
 TEST_F(CanvasManagerTest, KeptManagerRefusesASecondOne) {

@@ -1,5 +1,3 @@
-#include "game/ui/PanelAnimController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -7,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/PanelAnimController.h"
 
 namespace {
 

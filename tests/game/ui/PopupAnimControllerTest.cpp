@@ -1,5 +1,3 @@
-#include "game/ui/PopupAnimController.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/ui/PopupAnimController.h"
 
 namespace {
 

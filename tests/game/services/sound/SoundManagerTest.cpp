@@ -1,11 +1,8 @@
-#include "game/services/sound/SoundManager.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -14,14 +11,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/res/Resources.h"
+#include "game/services/sound/SoundManager.h"
 
 namespace {
 
 // The stored manager object; a child when nested, so without a version.
-std::string ManagerJson(const std::string& name, const std::string& mix, bool withMusic, bool nested = false) {
-  return std::string(nested ? "{" : R"({"version": 1, )") + R"("name": ")" + name + R"(", "components": [{"type": "SoundManager", "mainMix": ")" + mix +
+std::string ManagerJson(const std::string& name, const std::string& mix, bool withMusic,
+                        bool nested = false) {
+  return std::string(nested ? "{" : R"({"version": 1, )") + R"("name": ")" + name +
+         R"(", "components": [{"type": "SoundManager", "mainMix": ")" + mix +
          R"(", "sfxClips": [{"name": "Sounds/click"}, {"name": "Sounds/draw_loop"}, {"name": "Sounds/erase_loop"}, {"name": "Sounds/win"}],
-         "musicClips": [)" + (withMusic ? R"({"name": "Sounds/music_loop"})" : "") + "]}]}";
+         "musicClips": [)" +
+         (withMusic ? R"({"name": "Sounds/music_loop"})" : "") + "]}]}";
 }
 
 class SoundManagerTest : public ::testing::Test {
@@ -43,7 +44,8 @@ class SoundManagerTest : public ::testing::Test {
   }
   // Builds a manager and runs its Start.
   SoundManager* Make(const std::string& mix = "Main", bool withMusic = true) {
-    engine::GameObject* go = engine::Resources::BuildFromText(ManagerJson("Audio", mix, withMusic), "sound fixture", nullptr);
+    engine::GameObject* go =
+        engine::Resources::BuildFromText(ManagerJson("Audio", mix, withMusic), "sound fixture", nullptr);
     EXPECT_NE(go, nullptr);
     engine::Engine::Get().Step(1 / 60.f);
     return go ? go->GetComponent<SoundManager>() : nullptr;
@@ -151,9 +153,10 @@ TEST_F(SoundManagerTest, MissingMixerOrMusicLeavesItSilent) {
 
 TEST_F(SoundManagerTest, SecondManagerTakesItsWholeRootAway) {
   SoundManager* first = Make();
-  engine::GameObject* scene = engine::Resources::BuildFromText(
-      R"({"version": 1, "name": "LaterScene", "children": [)" + ManagerJson("Audio", "Main", true, true) + "]}",
-      "later scene", nullptr);
+  engine::GameObject* scene =
+      engine::Resources::BuildFromText(R"({"version": 1, "name": "LaterScene", "children": [)" +
+                                           ManagerJson("Audio", "Main", true, true) + "]}",
+                                       "later scene", nullptr);
   ASSERT_NE(scene, nullptr);
   EXPECT_TRUE(scene->IsDestroyed());
   engine::Engine::Get().Step(1 / 60.f);
