@@ -1,7 +1,6 @@
 #pragma once
-// A draggable item of the move levels. Its behaviour (slide home, ids) is
-// filled in with the move level kind; until then it is an empty component
-// so that gesture reports can carry references to it.
+// A draggable item of the move levels. Drag reports (par) carry a
+// reference to the item being dragged.
 #include "engine/core/Component.h"
 
 class LevelMoveItemController : public engine::Component {};

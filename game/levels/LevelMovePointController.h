@@ -1,7 +1,6 @@
 #pragma once
-// A target marker of the move levels. Its behaviour is filled in with the
-// move level kind; until then it is an empty component so that gesture
-// reports can carry references to it.
+// A target marker of the move levels. Drag reports (par) carry a
+// reference to the target under the item.
 #include "engine/core/Component.h"
 
 class LevelMovePointController : public engine::Component {};

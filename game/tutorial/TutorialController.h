@@ -2,8 +2,8 @@
 // The animated hand that shows how a level's tool is used on the first
 // levels. The gameplay screen starts the animation that fits the level and
 // stops it on a win or a loss; the touch tools pause it while a finger is
-// down. The animations themselves come with the tutorial; until then every
-// start leaves the hand where it is.
+// down. A start marks the tutorial on; the hand stays where it is, except
+// beside the hint button on the level that teaches it.
 #include "engine/core/Component.h"
 
 namespace engine {
