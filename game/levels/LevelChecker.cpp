@@ -466,7 +466,8 @@ ojson* NodeOf(ojson& root, const engine::GameObject& object, const engine::GameO
   return node;
 }
 
-float Round3(float v) { return std::round(v * 1000.f) / 1000.f; }
+// Three decimals, as a double, so the file reads 0.3 and not 0.30000001.
+double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 ojson Vec(Vector2 v) { return ojson::array({Round3(v.x), Round3(v.y)}); }
 

@@ -1,0 +1,130 @@
+#include "game/levels/LevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/res/Resources.h"
+#include "engine/res/StoredJson.h"
+#include "tests/play/ToolsBoot.h"
+
+namespace {
+
+std::string LevelFile(int n) {
+  std::string text;
+  EXPECT_TRUE(engine::ReadWholeFile(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n) + ".json"), text));
+  return text;
+}
+
+// A small draw level: a path along y = 0 and a stored solution.
+std::string DrawLevel(const std::string& controllerExtra, const std::string& solution) {
+  return R"({"version": 1, "name": "Broken", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "Draw!", "minLength": 2,
+                  "Hint": "#World/Hint", "Win": "#World/Win", "Base": "#World/Base")" +
+         controllerExtra + R"(}, {"type": "LevelSolution", "solution": )" + solution + R"(}],
+  "children": [{"name": "World", "transform": {"scale": [128, 128]}, "children": [
+    {"name": "Path", "layer": 7, "components": [{"type": "BoxCollider2D", "size": [4, 0.6]}]},
+    {"name": "Hint"}, {"name": "Win"}, {"name": "Base"}]}]})";
+}
+
+constexpr const char* kEraseWithoutPoints = R"({"version": 1, "name": "Broken",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "EraseLevelController", "levelType": 0, "levelComment": "Rub!", "Point": [],
+                  "Hint": "#Hint", "Base": "#Base", "MaskObject": "#Mask"},
+                 {"type": "LevelSolution", "solution": [[[-1, 0], [1, 0]]]}],
+  "children": [{"name": "Hint"}, {"name": "Base"},
+    {"name": "Mask", "rect": {}, "components": [{"type": "RawImage", "raycastTarget": false}]}]})";
+
+using LevelCheckerPlay = ToolsBoot;
+
+TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a solution off the path", DrawLevel("", "[[[-1.5, 1.5], [1.5, 1.5]]]"), "the solution does not win"},
+      {"a solution too short", DrawLevel("", "[[[-1, 0], [-0.5, 0]]]"), "the solution does not win"},
+      {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"), "minLength 0 must be above 0"},
+      {"no pass points", kEraseWithoutPoints, "Point is empty"},
+      {"no solution", DrawLevel("", "[]"), "no solution stored"},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
+  BootToLevel(1);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    std::ostringstream out;
+    EXPECT_EQ(LevelChecker::CheckLevels({900 + i}, out), 1) << cases[i].what;
+    EXPECT_NE(out.str().find(cases[i].reason), std::string::npos) << cases[i].what << ":\n" << out.str();
+    EXPECT_NE(out.str().find("levels checked: 0/1"), std::string::npos) << out.str();
+  }
+  // A sound level next to them still passes.
+  std::ostringstream out;
+  EXPECT_EQ(LevelChecker::CheckLevels({900, 4}, out), 1);
+  EXPECT_NE(out.str().find("level 4 (draw): ok"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("levels checked: 1/2"), std::string::npos) << out.str();
+}
+
+TEST(LevelCheckerCommand, EveryShippedLevelPasses) {
+  const std::string command = std::string(TR_BINARY) + " --check-levels --log-level none 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("levels checked: 12/12"), std::string::npos) << output;
+  EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
+}
+
+TEST(LevelCheckerPath, RebuildKeepsTheFileAsItIs) {
+  engine::Engine::Get().Reset();
+  // The shipped draw levels were built with this tool: rebuilding changes nothing.
+  for (const int n : {1, 4}) {
+    const std::string text = LevelFile(n);
+    std::string rebuilt, error;
+    ASSERT_TRUE(LevelChecker::RebuildPathText(text, "Level" + std::to_string(n) + ".json", rebuilt, error)) << error;
+    EXPECT_EQ(rebuilt, text) << "level " << n;
+  }
+  engine::Scene::Active().Clear();
+}
+
+TEST(LevelCheckerPath, RebuildReplacesOnlyThePieces) {
+  engine::Engine::Get().Reset();
+  const std::string text = R"({
+    "version": 1,
+    "name": "Authoring",
+    "components": [],
+    "children": [
+        {
+            "name": "Path",
+            "components": [{"type": "MapTool", "colliderType": 1, "line": "#Line", "pathWidth": 0.5}],
+            "children": [{"name": "Piece0"}, {"name": "Keep"}]
+        },
+        {
+            "name": "Line",
+            "components": [{"type": "LineRenderer", "positions": [[0, 0], [1, 0], [1, 1]]}]
+        }
+    ]
+}
+)";
+  std::string rebuilt, error;
+  ASSERT_TRUE(LevelChecker::RebuildPathText(text, "authoring.json", rebuilt, error)) << error;
+  EXPECT_EQ(rebuilt.rfind("{\n    \"version\": 1,", 0), 0u) << "four-space layout kept:\n" << rebuilt;
+  EXPECT_NE(rebuilt.find("\"name\": \"Keep\""), std::string::npos);
+  EXPECT_NE(rebuilt.find("\"name\": \"Piece1\""), std::string::npos);  // two segments, two boxes
+  EXPECT_EQ(rebuilt.find("\"name\": \"Piece2\""), std::string::npos);
+  EXPECT_NE(rebuilt.find("PolygonCollider2D"), std::string::npos);
+  // No line to follow: a reason, and nothing written.
+  EXPECT_FALSE(LevelChecker::RebuildPathText(R"({"version": 1, "name": "Empty", "components": [{"type": "MapTool"}]})",
+                                             "empty.json", rebuilt, error));
+  EXPECT_NE(error.find("no line"), std::string::npos) << error;
+  engine::Scene::Active().Clear();
+}
+
+}  // namespace
