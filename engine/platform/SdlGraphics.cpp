@@ -174,9 +174,11 @@ void SdlGraphics::RenderFrame() {
     DrawCamera(cam);
   }
 
+  // Back on the window first: with a texture still bound, SDL reports the
+  // texture's size as the output size.
+  SDL_SetRenderTarget(renderer_, nullptr);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_SetRenderTarget(renderer_, nullptr);
   const Camera* main = Camera::main();
   SetView(main, outW, outH);
   if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
