@@ -10,7 +10,10 @@
 #include "game/levels/LevelSolution.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/Transform.h"
 #include "game/core/BaseLevelController.h"
+#include "game/levels/DrawLevelController.h"
 
 namespace {
 
@@ -71,6 +74,25 @@ TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
   const Vector2 untouched = stroke[3] + Vector2{0, 0.6f};
   EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(after, rubbed)), 60) << "the fog is gone where rubbed";
   EXPECT_LT(Difference(PixelAt(before, untouched), PixelAt(after, untouched)), 10) << "and stays elsewhere";
+}
+
+TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
+  BootToLevel(1);
+  const auto* solution = Level()->gameObject()->GetComponent<LevelSolution>();
+  Stroke(solution->ToWorld(solution->solution.front()));
+  ASSERT_TRUE(IsWin());
+  auto* draw = dynamic_cast<DrawLevelController*>(Level());
+  ASSERT_NE(draw, nullptr);
+  engine::CharacterAnimation* anim = draw->Anim.Get();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(anim->currentAnimation(), "solve");
+  Step(120);
+  EXPECT_EQ(anim->currentAnimation(), "end");
+  const engine::Transform* bee = anim->transform()->Find("Bee");
+  const engine::Transform* flower = draw->transform()->Find("World/Picture/Flower");
+  ASSERT_TRUE(bee && flower);
+  EXPECT_LT(Vector2::Distance(bee->position().xy(), flower->position().xy()), 0.4f);
+  EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
 }
 
 }  // namespace
