@@ -97,8 +97,9 @@ class PlayerController : public engine::Component {
   void MoveToolTo(engine::Vector2 world);
   void HideTool();
   void ClearLines();
-  // Makes sure eraseTexture matches the screen and EraseCam draws into it.
-  void EnsureEraseTexture();
+  // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
+  // and that EraseCam draws into it.
+  void EnsureEraseTexture(bool fresh = false);
 
   int raycastMask = 0;    // "PassBox" and "PassPoint"
   int moveItemMask = 0;   // "MoveItem"
