@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FillMesh.h"
 #include "engine/render/LineMesh.h"
@@ -209,7 +210,12 @@ void SdlGraphics::Present() {
   SDL_RenderClear(renderer_);
   if (frame_) {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    // A buzz on a device without a rumble motor shakes the picture instead.
+    const Vector2 nudge = Device::NudgeOffset();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect dest{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y)), outW, outH};
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderPresent(renderer_);

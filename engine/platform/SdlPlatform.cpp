@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Screen.h"
@@ -121,6 +122,7 @@ void SdlPlatform::Pause() {
   paused_ = true;
   savedTimeScale_ = Time::timeScale;
   Time::timeScale = 0;
+  Audio::SetPaused(true);
   Log::Info("focus lost: touches cancelled, game time paused");
 }
 
@@ -128,6 +130,7 @@ void SdlPlatform::Resume() {
   if (!paused_) return;
   paused_ = false;
   Time::timeScale = savedTimeScale_;
+  Audio::SetPaused(false);
   Log::Info("focus back: game time runs");
 }
 
