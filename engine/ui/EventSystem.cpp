@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderPass.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -114,14 +116,46 @@ Vector2 EventSystem::ScreenToWorld(Vector2 screen) {
 }
 
 Graphic* EventSystem::RaycastWorld(Vector2 world) {
-  // The draw order tells what is on top: the last drawn graphic under the
-  // point wins.
-  const std::vector<Drawable*> drawn = CollectDrawables(Scene::Active(), nullptr);
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-    auto* g = dynamic_cast<Graphic*>(*it);
-    if (g && g->IsRaycastable() && g->ContainsWorldPoint(world)) return g;
-  }
-  return nullptr;
+  // One walk in draw order, carrying each canvas's sorting order and whether
+  // it takes the pointer down the tree: the topmost hit is the one with the
+  // highest sorting order, and among equals the last one drawn.
+  struct Best {
+    Graphic* graphic = nullptr;
+    int order = 0;
+  } best;
+  struct Walk {
+    bool underCanvas = false;
+    int order = 0;
+    bool takesPointer = true;
+  };
+  std::vector<Graphic*> graphics;
+  auto visit = [&](auto& self, const GameObject& g, Walk walk) -> void {
+    if (!g.activeSelf() || g.IsDestroyed()) return;
+    graphics.clear();
+    for (const auto& c : g.components()) {
+      if (c.get() == g.transform()) continue;
+      if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+        graphics.push_back(graphic);
+      } else if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
+        if (!walk.underCanvas || canvas->overrideSorting) walk.order = canvas->sortingOrder;
+        walk.underCanvas = true;
+        walk.takesPointer = walk.takesPointer && canvas->enabled() && canvas->raycaster;
+      } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        if (group->enabled() && !group->blocksRaycasts) walk.takesPointer = false;
+      }
+    }
+    if (walk.underCanvas && walk.takesPointer && (!best.graphic || walk.order >= best.order)) {
+      for (Graphic* graphic : graphics) {
+        if (graphic->enabled() && graphic->raycastTarget && graphic->ContainsWorldPoint(world)) {
+          best.graphic = graphic;
+          best.order = walk.order;
+        }
+      }
+    }
+    for (const auto& child : g.children()) self(self, *child, walk);
+  };
+  for (const auto& root : Scene::Active().roots()) visit(visit, *root, Walk{});
+  return best.graphic;
 }
 
 Graphic* EventSystem::RaycastScreen(Vector2 screen) { return RaycastWorld(ScreenToWorld(screen)); }

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
@@ -50,8 +51,14 @@ bool Graphic::IsRaycastable() const {
 }
 
 int Graphic::SortingOrder() const {
-  const Canvas* c = canvas();
-  return c ? c->EffectiveSortingOrder() : 0;
+  // Frame 0 is a scene that is not being stepped (a test building objects):
+  // never trust the cache there.
+  if (sortingFrame_ != Time::frameCount || Time::frameCount == 0) {
+    const Canvas* c = canvas();
+    sortingOrder_ = c ? c->EffectiveSortingOrder() : 0;
+    sortingFrame_ = Time::frameCount;
+  }
+  return sortingOrder_;
 }
 
 bool Graphic::RectQuad(Quad& out) const {

@@ -32,6 +32,8 @@ class Graphic : public Drawable {
   // that takes the pointer, and no CanvasGroup above blocks it.
   bool IsRaycastable() const;
 
+  // Worked out once a frame: the render pass asks it for every comparison
+  // of its sort.
   int SortingOrder() const override;
   void Fields(FieldVisitor& v) override;
 
@@ -42,6 +44,8 @@ class Graphic : public Drawable {
 
  private:
   Color tint_ = Color::White();
+  mutable long long sortingFrame_ = -1;
+  mutable int sortingOrder_ = 0;
 };
 
 }  // namespace engine
