@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Screen.h"
 
@@ -28,12 +27,13 @@ bool IsWholeNumber(const json& v) { return v.is_number_integer() || v.is_number_
 long long WholeNumber(const json& v, const char* key, long long min, long long max) {
   if (!IsWholeNumber(v))
     throw LineError{std::string("\"") + key + "\" must be a whole number, got " + v.dump()};
-  const long long n = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)
-                          ? max + 1
-                          : v.get<long long>();
+  const long long n =
+      v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)
+          ? max + 1
+          : v.get<long long>();
   if (n < min || n > max)
-    throw LineError{std::string("\"") + key + "\" must be " + std::to_string(min) + " to " + std::to_string(max) +
-                    ", got " + v.dump()};
+    throw LineError{std::string("\"") + key + "\" must be " + std::to_string(min) + " to " +
+                    std::to_string(max) + ", got " + v.dump()};
   return n;
 }
 
@@ -69,8 +69,8 @@ ScriptCommand ParseLine(const std::string& line) {
   }
   if (!object.is_object()) throw LineError{"expected a JSON object, got " + object.dump()};
 
-  static const std::set<std::string> kKnown = {"frame", "finger", "x",         "y",    "phase",
-                                               "press", "key",    "text",      "backspace", "focus"};
+  static const std::set<std::string> kKnown = {"frame", "finger", "x",    "y",         "phase",
+                                               "press", "key",    "text", "backspace", "focus"};
   for (const auto& [key, unused] : object.items())
     if (!kKnown.count(key)) throw LineError{"unknown key \"" + key + "\""};
 
@@ -82,10 +82,13 @@ ScriptCommand ParseLine(const std::string& line) {
   const char* action = nullptr;
   for (const char* a : kActions) {
     if (!object.contains(a)) continue;
-    if (action) throw LineError{std::string("a line does one thing; it has both \"") + action + "\" and \"" + a + "\""};
+    if (action)
+      throw LineError{std::string("a line does one thing; it has both \"") + action + "\" and \"" + a + "\""};
     action = a;
   }
-  if (!action) throw LineError{"nothing to do: expected one of \"phase\", \"press\", \"key\", \"text\", \"backspace\", \"focus\""};
+  if (!action)
+    throw LineError{
+        "nothing to do: expected one of \"phase\", \"press\", \"key\", \"text\", \"backspace\", \"focus\""};
   const std::string act = action;
   if (act != "phase")
     for (const char* touchKey : {"finger", "x", "y"})
@@ -129,10 +132,14 @@ json Number(float v) {
 
 const char* PhaseName(TouchEvent::Kind phase) {
   switch (phase) {
-    case TouchEvent::Kind::Down: return "down";
-    case TouchEvent::Kind::Move: return "move";
-    case TouchEvent::Kind::Up: return "up";
-    case TouchEvent::Kind::Cancel: return "cancel";
+    case TouchEvent::Kind::Down:
+      return "down";
+    case TouchEvent::Kind::Move:
+      return "move";
+    case TouchEvent::Kind::Up:
+      return "up";
+    case TouchEvent::Kind::Cancel:
+      return "cancel";
   }
   return "down";
 }
@@ -184,11 +191,21 @@ std::string FormatScriptLine(const ScriptCommand& c) {
       line["x"] = Number(c.canvasPosition.x);
       line["y"] = Number(c.canvasPosition.y);
       break;
-    case ScriptCommand::Kind::Press: line["press"] = c.value; break;
-    case ScriptCommand::Kind::Key: line["key"] = c.value; break;
-    case ScriptCommand::Kind::Text: line["text"] = c.value; break;
-    case ScriptCommand::Kind::Backspace: line["backspace"] = c.count; break;
-    case ScriptCommand::Kind::FocusLost: line["focus"] = "lost"; break;
+    case ScriptCommand::Kind::Press:
+      line["press"] = c.value;
+      break;
+    case ScriptCommand::Kind::Key:
+      line["key"] = c.value;
+      break;
+    case ScriptCommand::Kind::Text:
+      line["text"] = c.value;
+      break;
+    case ScriptCommand::Kind::Backspace:
+      line["backspace"] = c.count;
+      break;
+    case ScriptCommand::Kind::FocusLost:
+      line["focus"] = "lost";
+      break;
   }
   // Text typed by a player may be anything; never let it break the file.
   return line.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -15,13 +15,20 @@ void ScriptPlayer::Feed(long long frame) {
       case ScriptCommand::Kind::Touch:
         Input::Queue({c.phase, c.finger, Screen::CanvasToScreen(c.canvasPosition)});
         break;
-      case ScriptCommand::Kind::Key: Input::QueueKey(c.value); break;
-      case ScriptCommand::Kind::Text: Input::QueueText(c.value); break;
+      case ScriptCommand::Kind::Key:
+        Input::QueueKey(c.value);
+        break;
+      case ScriptCommand::Kind::Text:
+        Input::QueueText(c.value);
+        break;
       case ScriptCommand::Kind::Backspace:
         for (int i = 0; i < c.count; ++i) Input::QueueBackspace();
         break;
-      case ScriptCommand::Kind::FocusLost: Input::CancelAll(); break;
-      case ScriptCommand::Kind::Press: break;  // RunPresses
+      case ScriptCommand::Kind::FocusLost:
+        Input::CancelAll();
+        break;
+      case ScriptCommand::Kind::Press:
+        break;  // RunPresses
     }
   }
 }

@@ -45,7 +45,8 @@ bool Canvas::TakesPointer() const {
 void Canvas::PlaceAsRoot() {
   RectTransform* rt = rectTransform();
   if (!rt) {
-    Log::Error("Canvas on " + gameObject()->Path() + ": needs a RectTransform (a UI object); it is not laid out");
+    Log::Error("Canvas on " + gameObject()->Path() +
+               ": needs a RectTransform (a UI object); it is not laid out");
     return;
   }
   rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};

@@ -15,7 +15,8 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn fn) {
   for (const GameObject* g = &object; g; g = g->parentObject())
     for (const auto& c : g->components())
-      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled()) fn(*group);
+      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
+        fn(*group);
 }
 
 }  // namespace

@@ -183,12 +183,18 @@ void EventSystem::Process() {
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
           // Sliding off a button cancels its press for good.
-          if (StillOver(p, touch.position)) finished = false;
-          else Cancel(p);
+          if (StillOver(p, touch.position))
+            finished = false;
+          else
+            Cancel(p);
           break;
-        case TouchPhase::Ended: Release(p, StillOver(p, touch.position)); break;
+        case TouchPhase::Ended:
+          Release(p, StillOver(p, touch.position));
+          break;
         case TouchPhase::Canceled:
-        case TouchPhase::Began: Cancel(p); break;
+        case TouchPhase::Began:
+          Cancel(p);
+          break;
       }
       if (finished) {
         // Release may have opened or closed things; find the entry again.

@@ -19,15 +19,19 @@ bool QuadContains(const Vector2 c[4], Vector2 p) {
   for (int i = 0; i < 4; ++i) {
     const float side = Cross(c[(i + 1) % 4] - c[i], p - c[i]);
     if (side == 0) continue;
-    if (sign == 0) sign = side;
-    else if ((side > 0) != (sign > 0)) return false;
+    if (sign == 0)
+      sign = side;
+    else if ((side > 0) != (sign > 0))
+      return false;
   }
   return sign != 0;
 }
 
 }  // namespace
 
-Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const {
+  return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 Color Graphic::DrawColor() const {
   Color c = color * tint_;

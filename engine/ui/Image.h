@@ -16,8 +16,8 @@ class Image : public Graphic {
   // Horizontal: Left or Right; Vertical: Bottom or Top; Radial360: the side
   // the sweep starts from.
   FillOrigin fillOrigin = FillOrigin::Left;
-  float fillAmount = 1;  // 0..1 of the picture shown by the fill
-  bool fillClockwise = true;  // Radial360 only
+  float fillAmount = 1;         // 0..1 of the picture shown by the fill
+  bool fillClockwise = true;    // Radial360 only
   bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
 
   Sprite GetSprite() const;

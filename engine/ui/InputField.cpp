@@ -20,8 +20,8 @@
 namespace engine {
 namespace {
 
-const bool kRegistered =
-    RegisterComponent<InputField>("InputField", {{"Focus", &InputField::Focus}, {"Unfocus", &InputField::Unfocus}});
+const bool kRegistered = RegisterComponent<InputField>(
+    "InputField", {{"Focus", &InputField::Focus}, {"Unfocus", &InputField::Unfocus}});
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 

@@ -28,7 +28,7 @@ class InputField : public Component {
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;  // characters (UTF-8 code points); 0: no limit
   bool interactable = true;
-  Handle<Text> textComponent;  // unset: the first Text below this object
+  Handle<Text> textComponent;   // unset: the first Text below this object
   Handle<Graphic> placeholder;  // shown while the text is empty
   Color caretColor = Color::Hex(0x4a3aa8);
   float caretBlinkRate = 0.85f;  // blinks per second

@@ -67,10 +67,12 @@ Keypad* Keypad::Open(InputField& field, Transform& canvasRoot) {
   keypad->display_.Reset(AddLabel(display, field.text, 58, Color::Hex(0x3b2a5c)));
 
   static const KeySpec kKeys[] = {
-      {"1", "1", "ui/button_purple"}, {"2", "2", "ui/button_purple"}, {"3", "3", "ui/button_purple"},
-      {"4", "4", "ui/button_purple"}, {"5", "5", "ui/button_purple"}, {"6", "6", "ui/button_purple"},
-      {"7", "7", "ui/button_purple"}, {"8", "8", "ui/button_purple"}, {"9", "9", "ui/button_purple"},
-      {"back", "\xE2\x86\x90", "ui/button_orange"}, {"0", "0", "ui/button_purple"}, {"done", "OK", "ui/button_green"},
+      {"1", "1", "ui/button_purple"}, {"2", "2", "ui/button_purple"},
+      {"3", "3", "ui/button_purple"}, {"4", "4", "ui/button_purple"},
+      {"5", "5", "ui/button_purple"}, {"6", "6", "ui/button_purple"},
+      {"7", "7", "ui/button_purple"}, {"8", "8", "ui/button_purple"},
+      {"9", "9", "ui/button_purple"}, {"back", "\xE2\x86\x90", "ui/button_orange"},
+      {"0", "0", "ui/button_purple"}, {"done", "OK", "ui/button_green"},
   };
   for (int i = 0; i < 12; ++i) {
     const KeySpec& spec = kKeys[i];
@@ -93,9 +95,12 @@ void Keypad::PressKey(const std::string& key) {
     Log::Error("keypad: its input field is gone; key \"" + key + "\" ignored");
     return;
   }
-  if (key == "back") f->Backspace();
-  else if (key == "done") f->Unfocus();
-  else f->Type(key);
+  if (key == "back")
+    f->Backspace();
+  else if (key == "done")
+    f->Unfocus();
+  else
+    f->Type(key);
 }
 
 void Keypad::Update() {

@@ -45,9 +45,9 @@ void Text::Draw(Graphics& g) {
 void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v.Field("text", text);
-  v.Field("fontSize", fontSize);            // canvas units
-  v.Field("fontStyle", fontStyle);          // 0 regular, 1 bold
-  v.Field("alignment", alignment);          // 0 left, 1 centre, 2 right
+  v.Field("fontSize", fontSize);                    // canvas units
+  v.Field("fontStyle", fontStyle);                  // 0 regular, 1 bold
+  v.Field("alignment", alignment);                  // 0 left, 1 centre, 2 right
   v.Field("verticalAlignment", verticalAlignment);  // 0 top, 1 middle, 2 bottom
   v.Field("wrap", wrap);
   v.Field("lineSpacing", lineSpacing);

@@ -13,13 +13,13 @@ class Text : public Graphic {
  public:
   Text();
 
-  std::string text;            // UTF-8
-  float fontSize = 40;         // canvas units
+  std::string text;     // UTF-8
+  float fontSize = 40;  // canvas units
   FontStyle fontStyle = FontStyle::Bold;
   TextAlign alignment = TextAlign::Center;
   TextVAlign verticalAlignment = TextVAlign::Middle;
-  bool wrap = true;            // wrap at the rectangle's width
-  float lineSpacing = 1;       // multiple of the line height
+  bool wrap = true;       // wrap at the rectangle's width
+  float lineSpacing = 1;  // multiple of the line height
 
   TextStyle Style() const;
   // Size of the laid-out text in canvas units; zero without a renderer.

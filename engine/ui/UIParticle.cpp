@@ -139,8 +139,8 @@ void UIParticle::Fields(FieldVisitor& v) {
   v.Field("lifetime", lifetime);  // seconds
   v.Field("speedMin", speedMin);  // canvas units per second
   v.Field("speedMax", speedMax);
-  v.Field("angle", angle);    // degrees, 90 is up
-  v.Field("spread", spread);  // degrees
+  v.Field("angle", angle);      // degrees, 90 is up
+  v.Field("spread", spread);    // degrees
   v.Field("gravity", gravity);  // canvas units per second squared
   v.Field("sizeMin", sizeMin);  // canvas units
   v.Field("sizeMax", sizeMax);

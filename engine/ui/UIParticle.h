@@ -20,17 +20,17 @@ class UIParticle : public Graphic {
   std::vector<std::string> sprites;  // one is picked per particle
   std::vector<Color> colors;         // one tints each non-emoji particle (white confetti); empty: none
   int burstCount = 24;
-  float lifetime = 1.4f;             // seconds
+  float lifetime = 1.4f;                  // seconds
   float speedMin = 500, speedMax = 1100;  // canvas units per second
-  float angle = 90;                  // direction of the burst, degrees (90: up)
-  float spread = 360;                // degrees around `angle`
-  float gravity = -1600;             // canvas units per second squared (y)
-  float sizeMin = 48, sizeMax = 88;  // canvas units
-  float endScale = 0.6f;             // size at the end of life, times the start
-  float spinMax = 360;               // degrees per second, either way
-  float fadeStart = 0.6f;            // fraction of life after which it fades out
+  float angle = 90;                       // direction of the burst, degrees (90: up)
+  float spread = 360;                     // degrees around `angle`
+  float gravity = -1600;                  // canvas units per second squared (y)
+  float sizeMin = 48, sizeMax = 88;       // canvas units
+  float endScale = 0.6f;                  // size at the end of life, times the start
+  float spinMax = 360;                    // degrees per second, either way
+  float fadeStart = 0.6f;                 // fraction of life after which it fades out
   bool loop = false;
-  float interval = 0.5f;             // seconds between bursts when looping
+  float interval = 0.5f;  // seconds between bursts when looping
   bool playOnAwake = false;
   int seed = 7;
 

@@ -1,9 +1,7 @@
 // Runs the real program, headless, and checks what a caller sees: exit
 // codes, messages, screenshots and recordings.
-#include "app/GameMain.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/GameMain.h"
 
 extern char** environ;
 
@@ -72,8 +72,8 @@ class GameMainRun : public ::testing::Test {
   }
   // A headless run of a few frames with its own data folder.
   RunResult Headless(std::vector<std::string> args, int frames = 4) const {
-    std::vector<std::string> all = {"--headless", "--frames", std::to_string(frames), "--prefs", Path("prefs"),
-                                    "--log-level", "error"};
+    std::vector<std::string> all = {
+        "--headless", "--frames", std::to_string(frames), "--prefs", Path("prefs"), "--log-level", "error"};
     all.insert(all.end(), args.begin(), args.end());
     return Run(all);
   }
@@ -108,13 +108,14 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
   }
   const RunResult help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay", "--prefs",
-                           "--seed", "--log-level", "--scene"})
+  for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay",
+                           "--prefs", "--seed", "--log-level", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
 TEST_F(GameMainRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
-  Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n{\"frame\": 2, \"phase\": \"tap\", \"x\": 1, \"y\": 1}\n");
+  Write("play.jsonl",
+        "{\"frame\": 1, \"key\": \"F1\"}\n{\"frame\": 2, \"phase\": \"tap\", \"x\": 1, \"y\": 1}\n");
   const RunResult r = Headless({"--script", Path("play.jsonl")});
   EXPECT_EQ(r.code, kExitBadUsage);
   EXPECT_NE(r.output.find("play.jsonl:2: unknown phase"), std::string::npos) << r.output;

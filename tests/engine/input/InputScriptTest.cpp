@@ -1,5 +1,3 @@
-#include "engine/input/InputScript.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScriptPlayer.h"
 
 using namespace engine;
@@ -75,7 +74,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"{\"frame\": 2, \"focus\": \"gained\"}", "can only be \"lost\""},
   };
   for (const Case& c : cases) {
-    const std::string text = "{\"frame\": 1, \"key\": \"F1\"}\n\n" + c.badLine + "\n{\"frame\": 9, \"key\": \"F2\"}\n";
+    const std::string text =
+        "{\"frame\": 1, \"key\": \"F1\"}\n\n" + c.badLine + "\n{\"frame\": 9, \"key\": \"F2\"}\n";
     const ScriptParse p = ParseScript(text, "bad.jsonl");
     EXPECT_FALSE(p.ok()) << c.badLine;
     EXPECT_EQ(p.errorLine, 3) << c.badLine;
@@ -95,7 +95,9 @@ TEST(InputScript, WrittenLinesReadBackTheSame) {
   commands[5] = {9, ScriptCommand::Kind::FocusLost, {}, 0, {}, "", 1, 0};
   std::string text;
   for (const ScriptCommand& c : commands) text += FormatScriptLine(c) + "\n";
-  EXPECT_NE(text.find("{\"frame\":4,\"finger\":2,\"phase\":\"move\",\"x\":12.35,\"y\":640}"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"frame\":4,\"finger\":2,\"phase\":\"move\",\"x\":12.35,\"y\":640}"),
+            std::string::npos)
+      << text;
 
   const ScriptParse p = ParseScript(text, "round.jsonl");
   ASSERT_TRUE(p.ok()) << p.error;
@@ -155,8 +157,8 @@ TEST_F(ScriptPlayback, TouchesFromAScriptReachInputWithTheirPhasesAndFocusLossCa
       EXPECT_EQ(t.position, Vector2(225, 400));  // the middle of a 450x800 window
     }
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"2:0Began", "3:0Moved", "4:0Stationary", "5:0Canceled", "7:1Began",
-                                            "8:1Ended"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"2:0Began", "3:0Moved", "4:0Stationary", "5:0Canceled",
+                                            "7:1Began", "8:1Ended"}));
   EXPECT_TRUE(player.done());
 }
 
@@ -175,9 +177,9 @@ TEST_F(ScriptPlayback, PressesGoToTheHandlerAndMissesAreCounted) {
 }
 
 TEST_F(ScriptPlayback, ARecordingReplaysToTheSameInput) {
-  const std::string file = (std::filesystem::temp_directory_path() /
-                            ("tr_record_" + std::to_string(getpid()) + ".jsonl"))
-                               .string();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("tr_record_" + std::to_string(getpid()) + ".jsonl"))
+          .string();
   const ScriptParse original = ParseScript(
       "{\"frame\": 1, \"phase\": \"down\", \"x\": 100, \"y\": 200}\n"
       "{\"frame\": 2, \"phase\": \"move\", \"x\": 150.5, \"y\": 250}\n"

@@ -1,11 +1,10 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestStage.h"
@@ -20,11 +19,13 @@ class ButtonTestCounter : public Component {
   int count = 0;
   void Count() { ++count; }
 };
-const bool kRegistered = RegisterComponent<ButtonTestCounter>("ButtonTestCounter", {{"Count", &ButtonTestCounter::Count}});
+const bool kRegistered =
+    RegisterComponent<ButtonTestCounter>("ButtonTestCounter", {{"Count", &ButtonTestCounter::Count}});
 
 // The canvas is centred on (360, 640); the button covers x 210..510 and
 // y 380..500 in canvas units.
-const char* const kCanvas = R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+const char* const kCanvas =
+    R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
   "children": [
     {"name": "Counter", "rect": {}, "components": [{"type": "ButtonTestCounter"}]},
     {"name": "Play", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [300, 120]},
@@ -77,8 +78,13 @@ TEST_F(ButtonTest, ClicksOnlyWhenPressedAndReleasedOverIt) {
     counter->count = 0;
     for (const Frame& frame : c.frames) {
       for (const Event& e : frame) {
-        if (e.kind == 'c') Input::CancelAll();
-        else Touch(e.kind == 'd' ? TouchEvent::Kind::Down : e.kind == 'm' ? TouchEvent::Kind::Move : TouchEvent::Kind::Up, e.at);
+        if (e.kind == 'c')
+          Input::CancelAll();
+        else
+          Touch(e.kind == 'd'   ? TouchEvent::Kind::Down
+                : e.kind == 'm' ? TouchEvent::Kind::Move
+                                : TouchEvent::Kind::Up,
+                e.at);
       }
       Step();
     }
@@ -113,7 +119,8 @@ TEST_F(ButtonTest, HeldButtonTakesThePressedTintAndADisabledOneIsDimmedAndDead) 
 }
 
 TEST_F(ButtonTest, StoredListenerWithoutSuchMethodIsAnErrorAndTheRestStillRuns) {
-  button->onClickCalls.insert(button->onClickCalls.begin(), ButtonCall{Handle<GameObject>(canvas->Find("Counter")), "Nope"});
+  button->onClickCalls.insert(button->onClickCalls.begin(),
+                              ButtonCall{Handle<GameObject>(canvas->Find("Counter")), "Nope"});
   button->onClickCalls.push_back(ButtonCall{});  // a target never set
   EXPECT_TRUE(button->Press());
   EXPECT_EQ(clicks, 1);

@@ -1,13 +1,12 @@
-#include "engine/ui/Canvas.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIParticle.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/tween/Tween.h"
 #include "tests/engine/ui/UiTestStage.h"
 
 using namespace engine;
@@ -35,7 +34,8 @@ TEST_F(CanvasTest, RootCanvasLaysOutTheReferenceCanvasInWorldUnits) {
 }
 
 TEST_F(CanvasTest, GraphicsDrawInTheirCanvasSortingOrder) {
-  GameObject* root = Build(R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 3}],
+  GameObject* root = Build(
+      R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 3}],
     "children": [
       {"name": "Inherits", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 99}, {"type": "Image"}]},
       {"name": "Overrides", "rect": {}, "components": [{"type": "Canvas", "overrideSorting": true, "sortingOrder": 7}],
@@ -65,7 +65,8 @@ TEST_F(CanvasTest, ImageKeepsTheSpriteProportionsWhenAsked) {
 }
 
 TEST_F(CanvasTest, FillAndFadeTweensReachTheirEndAndDieWithTheirTarget) {
-  GameObject* root = Build(R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "CanvasGroup"}],
+  GameObject* root = Build(
+      R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}, {"type": "CanvasGroup"}],
     "children": [{"name": "Bar", "rect": {}, "components": [{"type": "Image", "fillMethod": 1, "fillAmount": 0}]},
                  {"name": "Icon", "rect": {}, "components": [{"type": "Image"}]}]})");
   ASSERT_NE(root, nullptr);

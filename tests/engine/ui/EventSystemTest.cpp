@@ -1,8 +1,7 @@
-#include "engine/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/engine/ui/UiTestStage.h"
 
@@ -12,7 +11,8 @@ namespace {
 
 // Canvas units: the canvas centre is (360, 640). The popup's canvas sorts
 // above the panel although it comes first in the hierarchy.
-const char* const kCanvas = R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 1}],
+const char* const kCanvas =
+    R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas", "sortingOrder": 1}],
   "children": [
     {"name": "Popup", "rect": {"anchoredPosition": [100, 100], "sizeDelta": [200, 200]},
      "components": [{"type": "Canvas", "overrideSorting": true, "sortingOrder": 10}, {"type": "Image"}]},

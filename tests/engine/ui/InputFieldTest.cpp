@@ -1,5 +1,3 @@
-#include "engine/ui/InputField.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Keypad.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestStage.h"
@@ -25,11 +24,14 @@ TEST(InputFieldFilter, KeepsWhatTheContentTypeAcceptsUpToTheRoom) {
   };
   const Case cases[] = {
       {"12a3-4.5", T::IntegerNumber, -1, "12345"},
-      {"\xEF\xBC\x91" "7", T::IntegerNumber, -1, "7"},  // a full-width one is not a digit
+      {"\xEF\xBC\x91"
+       "7",
+       T::IntegerNumber, -1, "7"},  // a full-width one is not a digit
       {"123456", T::IntegerNumber, 3, "123"},
       {"99", T::IntegerNumber, 0, ""},
       {"Cat \xF0\x9F\x90\xB1!", T::Standard, -1, "Cat \xF0\x9F\x90\xB1!"},
-      {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB6", T::Standard, 1, "\xF0\x9F\x90\xB1"},  // room counts characters, not bytes
+      {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB6", T::Standard, 1,
+       "\xF0\x9F\x90\xB1"},  // room counts characters, not bytes
       {"a\tb\nc\x7f", T::Standard, -1, "abc"},
       {"ok\xC3(\xFF\xF0\x9F", T::Standard, -1, "ok("},  // broken UTF-8 is dropped
   };
@@ -37,7 +39,8 @@ TEST(InputFieldFilter, KeepsWhatTheContentTypeAcceptsUpToTheRoom) {
 }
 
 // A digits-only level box, centred on the canvas (x 210..510, y 590..690).
-const char* const kCanvas = R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+const char* const kCanvas =
+    R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
   "children": [
     {"name": "LevelInput", "rect": {"sizeDelta": [300, 100]},
      "components": [{"type": "Image", "sprite": "ui/input_box"},

@@ -135,7 +135,8 @@ TEST_F(UiRenderTest, HeldButtonDrawsDarkerAndTextLeavesInk) {
 
   Input::Queue({TouchEvent::Kind::Down, 0, {360, 640}});
   p = Frame();
-  const int pressed = static_cast<int>(canvas->Find("Play")->GetComponent<Button>()->pressedColor.r * 255 + 0.5f);
+  const int pressed =
+      static_cast<int>(canvas->Find("Play")->GetComponent<Button>()->pressedColor.r * 255 + 0.5f);
   EXPECT_TRUE(Near(p.At(360, 640), pressed, pressed, pressed));
 }
 
