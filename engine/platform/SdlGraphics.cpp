@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
+#include "engine/platform/SdlTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FillMesh.h"
 #include "engine/render/LineMesh.h"
@@ -53,17 +54,6 @@ int RasterBucket(float pixels) {
   for (int s : kSizes)
     if (pixels <= s) return s;
   return 2048;
-}
-
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-  SDL_FreeSurface(s);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
-  return t;
 }
 
 float Length(Vector2 v) { return v.Magnitude(); }
@@ -272,7 +262,7 @@ SDL_Texture* SdlGraphics::Placeholder() {
   if (!placeholder_) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, kMagenta.r, kMagenta.g, kMagenta.b, 255));
-    placeholder_ = MakeTexture(renderer_, s);
+    placeholder_ = TextureFromSurface(renderer_, s);
     if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
   }
   return placeholder_;
@@ -310,7 +300,7 @@ SDL_Texture* SdlGraphics::SpriteTexture(const Sprite& sprite, float pixelWidth, 
     surface =
         d->kind == Sprite::Data::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
   if (rw) SDL_RWclose(rw);
-  SDL_Texture* tex = MakeTexture(renderer_, surface);
+  SDL_Texture* tex = TextureFromSurface(renderer_, surface);
   if (!tex) {
     spriteFailed_[d->id] = true;
     Log::Error("sprite file " + d->path + " could not be read (" + IMG_GetError() +

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlTexture.h"
 #include "engine/render/SpriteData.h"
 
 namespace engine {
@@ -47,17 +48,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s) {
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-  SDL_FreeSurface(s);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
-  return t;
 }
 
 // A word split into runs of one face each.
@@ -254,7 +244,7 @@ SDL_Texture* SdlText::RunTexture(const Run& run, FontStyle style, int pixelSize)
   TTF_Font* f = Font(run.face, style, pixelSize);
   SDL_Texture* tex = nullptr;
   if (f && !run.text.empty())
-    tex = ToTexture(renderer_, TTF_RenderUTF8_Blended(f, run.text.c_str(), {255, 255, 255, 255}));
+    tex = TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(f, run.text.c_str(), {255, 255, 255, 255}));
   runTextures_[key] = tex;
   return tex;
 }
@@ -264,7 +254,7 @@ SDL_Texture* SdlText::EmojiTexture(char32_t codepoint) {
   TTF_Font* e = Font(Face::Emoji, FontStyle::Regular, kEmojiStrike);
   SDL_Texture* tex = nullptr;
   if (e && TTF_GlyphIsProvided32(e, codepoint))
-    tex = ToTexture(renderer_, TTF_RenderGlyph32_Blended(e, codepoint, {255, 255, 255, 255}));
+    tex = TextureFromSurface(renderer_, TTF_RenderGlyph32_Blended(e, codepoint, {255, 255, 255, 255}));
   emojiTextures_[codepoint] = tex;
   return tex;
 }
