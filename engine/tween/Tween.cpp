@@ -528,6 +528,20 @@ Tween MakeTransformTween(Owner* t, const char* what, T (*get)(const Owner&), voi
   return tween;
 }
 
+// A tween of one axis of a transform's world position; the other axes stay
+// where they are on every step.
+template <float Vector3::*Axis>
+Tween MakeAxisMoveTween(Transform* t, const char* what, float end, float duration) {
+  return MakeTransformTween<float, Transform>(
+      t, what, [](const Transform& o) { return o.position().*Axis; },
+      [](Transform& o, float v) {
+        Vector3 p = o.position();
+        p.*Axis = v;
+        o.SetPosition(p);
+      },
+      end, duration);
+}
+
 bool CanBuild(TweenCore* s, const char* what) {
   if (!s) {
     Log::Error(std::string("Sequence::") + what + ": the sequence handle is empty");
@@ -745,25 +759,11 @@ Tween Tweens::Move(Transform* t, Vector3 end, float duration) {
 }
 
 Tween Tweens::MoveX(Transform* t, float endX, float duration) {
-  return MakeTransformTween<float, Transform>(
-      t, "MoveX", [](const Transform& o) { return o.position().x; },
-      [](Transform& o, float x) {
-        Vector3 p = o.position();
-        p.x = x;
-        o.SetPosition(p);
-      },
-      endX, duration);
+  return MakeAxisMoveTween<&Vector3::x>(t, "MoveX", endX, duration);
 }
 
 Tween Tweens::MoveY(Transform* t, float endY, float duration) {
-  return MakeTransformTween<float, Transform>(
-      t, "MoveY", [](const Transform& o) { return o.position().y; },
-      [](Transform& o, float y) {
-        Vector3 p = o.position();
-        p.y = y;
-        o.SetPosition(p);
-      },
-      endY, duration);
+  return MakeAxisMoveTween<&Vector3::y>(t, "MoveY", endY, duration);
 }
 
 Tween Tweens::LocalMove(Transform* t, Vector3 end, float duration) {

@@ -58,6 +58,7 @@ TEST_F(TransformTweenTest, EachKindMovesItsOwnValue) {
        },
        {2, 1, 0},
        local},
+      {"MoveX", [](Transform* t) { return Tweens::MoveX(t, 14, 1); }, {12, 0, 0}, world},
       {"MoveY", [](Transform* t) { return Tweens::MoveY(t, 4, 1); }, {10, 2, 0}, world},
       {"Scale",
        [](Transform* t) { return Tweens::Scale(t, 3.f, 1); },
