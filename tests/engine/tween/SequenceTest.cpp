@@ -7,22 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine {
 namespace {
 
 // Drives the tween phase with a clock, and records when named things happen.
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public tweentest::TweenFixture {
  protected:
-  void SetUp() override {
-    Tweens::Clear();
-    Log::StartCapture();
-  }
-  void TearDown() override {
-    Log::StopCapture();
-    Tweens::Clear();
-  }
-
   void Step(float dt) {
     clock += dt;
     Tweens::Update(dt);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine {
 namespace {
@@ -25,16 +26,8 @@ struct Probe {
   }
 };
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public tweentest::TweenFixture {
  protected:
-  void SetUp() override {
-    Tweens::Clear();
-    Log::StartCapture();
-  }
-  void TearDown() override {
-    Log::StopCapture();
-    Tweens::Clear();
-  }
   static void Run(float seconds, float dt) {
     for (float t = 0; t < seconds; t += dt) Tweens::Update(dt);
   }
