@@ -12,8 +12,11 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -46,7 +49,7 @@ void GameBoot::SetUp() {
   static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   folder = (std::filesystem::temp_directory_path() /
-            ("tr_flow_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + info->name()))
+            ("tr_play_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + info->name()))
                .string();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -54,6 +57,7 @@ void GameBoot::SetUp() {
   engine::Prefs::Open(folder);
   engine::Prefs::DeleteAll();
   engine::Analytics::SetFolder(folder);
+  engine::Device::ClearRecords();
   GameplayUIController::IsAnimRuning = false;
   engine::Log::StartCapture();
 }
@@ -62,23 +66,30 @@ void GameBoot::TearDown() {
   engine::Log::StopCapture();
   engine::Engine::Get().Reset();
   engine::Scene::Active().Clear();
+  engine::Input::Clear();
+  engine::EventSystem::Reset();
+  engine::Engine::Get().SetPlatform(nullptr);
   engine::Analytics::SetFolder("");
   GameplayUIController::IsAnimRuning = false;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
 
+void GameBoot::ServeLevel(int level, const std::string& json) {
+  served[level] = engine::Resources::PrefabFromText(json, "fixture Level" + std::to_string(level));
+  ASSERT_NE(served[level], nullptr) << "fixture level " << level;
+}
+
 void GameBoot::Boot(int levels, const std::function<void()>& configure) {
   for (int n = 1; n <= levels; ++n) {
-    fixtures_[n] =
-        engine::Resources::PrefabFromText(FixtureText(n, KindOf(n)), "fixture Level" + std::to_string(n));
-    ASSERT_NE(fixtures_[n], nullptr) << "fixture level " << n;
+    ServeLevel(n, FixtureText(n, KindOf(n)));
+    if (HasFatalFailure()) return;
   }
   ASSERT_TRUE(engine::Scene::Active().Load("Game"));
   ASSERT_NE(GameplayManager::Ins, nullptr);
   GameplayManager::Ins->levelSource = [this](int level) -> const engine::Prefab* {
-    const auto it = fixtures_.find(level);
-    return it == fixtures_.end() ? nullptr : it->second.get();
+    const auto it = served.find(level);
+    return it == served.end() ? nullptr : it->second.get();
   };
   if (configure) configure();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Boots the real main scene headless for the flow tests: a fresh prefs and
+// Boots the real main scene headless for the play tests: a fresh prefs and
 // analytics folder per test, levels served from small JSON fixtures of the
 // test level kind, and helpers to step frames and read what the player sees.
+// ToolsBoot builds on it with a renderer and touches.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +25,9 @@ class GameBoot : public ::testing::Test {
   // Boot, then play through the loading screen until the gameplay screen is
   // uncovered and its buttons work.
   void BootToGameplay(int levels = 12, const std::function<void()>& configure = {});
+
+  // Level N is served from `json`; Boot serves its fixture levels this way.
+  void ServeLevel(int level, const std::string& json);
 
   void Step(int frames = 1);
   void StepSeconds(float seconds);
@@ -51,7 +55,6 @@ class GameBoot : public ::testing::Test {
   static LevelType KindOf(int level);
 
   std::string folder;  // prefs, analytics and log of this test
-
- private:
-  std::map<int, std::unique_ptr<engine::Prefab>> fixtures_;
+  // The levels this test serves, by number.
+  std::map<int, std::unique_ptr<engine::Prefab>> served;
 };

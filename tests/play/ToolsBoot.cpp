@@ -1,74 +1,31 @@
 #include "tests/play/ToolsBoot.h"
 
-#include <atomic>
 #include <cmath>
-#include <filesystem>
 
-#include <unistd.h>
-
-#include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
-#include "engine/ui/EventSystem.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 
-namespace {
-constexpr float kFrame = 1 / 60.f;
-}
-
 void ToolsBoot::SetUp() {
-  static std::atomic<int> counter{0};
-  folder = (std::filesystem::temp_directory_path() /
-            ("tr_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
-               .string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  engine::Engine::Get().Reset();
-  engine::Prefs::Open(folder);
-  engine::Prefs::DeleteAll();
-  engine::Analytics::SetFolder(folder);
-  engine::Device::ClearRecords();
-  GameplayUIController::IsAnimRuning = false;
-  engine::Log::StartCapture();
+  GameBoot::SetUp();
   engine::Engine::Get().SetPlatform(engine::CreatePlatform(true));
   ASSERT_NE(engine::Engine::Get().platform(), nullptr);
-}
-
-void ToolsBoot::TearDown() {
-  engine::Log::StopCapture();
-  engine::Engine::Get().Reset();
-  engine::Scene::Active().Clear();
-  engine::Input::Clear();
-  engine::EventSystem::Reset();
-  engine::Engine::Get().SetPlatform(nullptr);
-  engine::Analytics::SetFolder("");
-  GameplayUIController::IsAnimRuning = false;
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
-void ToolsBoot::ServeLevel(int level, const std::string& json) {
-  served_[level] = engine::Resources::PrefabFromText(json, "fixture Level" + std::to_string(level));
-  ASSERT_NE(served_[level], nullptr) << "fixture level " << level;
 }
 
 void ToolsBoot::BootToLevel(int level) {
   ASSERT_TRUE(engine::Scene::Active().Load("Game"));
   ASSERT_NE(GameplayManager::Ins, nullptr);
   ASSERT_NE(PlayerController::Ins, nullptr);
-  if (!served_.empty()) {
+  if (!served.empty()) {
     GameplayManager::Ins->levelSource = [this](int n) -> const engine::Prefab* {
-      const auto it = served_.find(n);
-      if (it != served_.end()) return it->second.get();
+      const auto it = served.find(n);
+      if (it != served.end()) return it->second.get();
       const std::string path = "Levels/Level" + std::to_string(n);
       return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
     };
@@ -93,10 +50,6 @@ void ToolsBoot::GoToLevel(int level) {
   ASSERT_EQ(GameplayManager::Ins->curLevelIndex, level);
   bars.clear();
   pauses = resumes = 0;
-}
-
-void ToolsBoot::Step(int frames) {
-  for (int i = 0; i < frames; ++i) engine::Engine::Get().Step(kFrame);
 }
 
 namespace {

@@ -3,31 +3,24 @@
 // input path and the erase mask are the real ones), plays through the
 // loading screen, and drives the touch tools with touches given in world
 // units. Levels come from the game's own files unless a test serves its own.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/res/Resources.h"
+#include "tests/play/GameBoot.h"
 
 class BaseLevelController;
 class PlayerController;
 
-class ToolsBoot : public ::testing::Test {
+class ToolsBoot : public GameBoot {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  // Level N is served from `json` instead of the game's files.
-  void ServeLevel(int level, const std::string& json);
-  // Boots to the gameplay screen and opens `level`.
+  // Boots to the gameplay screen and opens `level`; a level given with
+  // ServeLevel stands in for the game's file of that number.
   void BootToLevel(int level);
   void GoToLevel(int level);
 
-  void Step(int frames = 1);
   // Touch events of finger 0 (or another), in world units; each steps one frame.
   void Down(engine::Vector2 world, int finger = 0);
   void Move(engine::Vector2 world, int finger = 0);
@@ -35,14 +28,11 @@ class ToolsBoot : public ::testing::Test {
   // Down, moves every 0.1 world units along the points, Up.
   void Stroke(const std::vector<engine::Vector2>& points);
 
+  // The live level of any kind (GameBoot's Level() sees only test levels).
   BaseLevelController* Level() const;
   PlayerController& Tools() const;
   bool IsWin() const;
 
-  std::string folder;
   std::vector<std::pair<float, bool>> bars;  // every UpdateBar since the level opened
   int pauses = 0, resumes = 0;               // tutorial events
-
- private:
-  std::map<int, std::unique_ptr<engine::Prefab>> served_;
 };
