@@ -9,46 +9,48 @@
 
 namespace engine {
 
-Tween FillTo(Image* image, float end, float duration) {
-  if (!image) {
-    Log::Error("FillTo: no image to fill; nothing animates");
+namespace {
+
+// A tween of a 0..1 value of a UI component (a fill, an alpha): the end and
+// every step stay in range, and it stops with its component. `error` is
+// logged when there is no component.
+template <class C>
+Tween UnitValueTween(C* target, float end, float duration, float& (*value)(C&), const char* error) {
+  if (!target) {
+    Log::Error(error);
     return {};
   }
-  Handle<Image> h(image);
-  return Tweens::To([h] { return h ? h->fillAmount : 0.f; },
-                    [h](float v) {
-                      if (Image* i = h.Get()) i->fillAmount = std::clamp(v, 0.f, 1.f);
-                    },
-                    std::clamp(end, 0.f, 1.f), duration)
-      .SetTarget(image);
+  Handle<C> h(target);
+  return Tweens::To(
+             [h, value] {
+               C* c = h.Get();
+               return c ? value(*c) : 0.f;
+             },
+             [h, value](float v) {
+               if (C* c = h.Get()) value(*c) = std::clamp(v, 0.f, 1.f);
+             },
+             std::clamp(end, 0.f, 1.f), duration)
+      .SetTarget(target);
+}
+
+}  // namespace
+
+Tween FillTo(Image* image, float end, float duration) {
+  return UnitValueTween<Image>(
+      image, end, duration, [](Image& i) -> float& { return i.fillAmount; },
+      "FillTo: no image to fill; nothing animates");
 }
 
 Tween FadeTo(Graphic* graphic, float endAlpha, float duration) {
-  if (!graphic) {
-    Log::Error("FadeTo: no graphic to fade; nothing animates");
-    return {};
-  }
-  Handle<Graphic> h(graphic);
-  return Tweens::To([h] { return h ? h->color.a : 0.f; },
-                    [h](float v) {
-                      if (Graphic* g = h.Get()) g->color.a = std::clamp(v, 0.f, 1.f);
-                    },
-                    std::clamp(endAlpha, 0.f, 1.f), duration)
-      .SetTarget(graphic);
+  return UnitValueTween<Graphic>(
+      graphic, endAlpha, duration, [](Graphic& g) -> float& { return g.color.a; },
+      "FadeTo: no graphic to fade; nothing animates");
 }
 
 Tween FadeTo(CanvasGroup* group, float endAlpha, float duration) {
-  if (!group) {
-    Log::Error("FadeTo: no canvas group to fade; nothing animates");
-    return {};
-  }
-  Handle<CanvasGroup> h(group);
-  return Tweens::To([h] { return h ? h->alpha : 0.f; },
-                    [h](float v) {
-                      if (CanvasGroup* g = h.Get()) g->alpha = std::clamp(v, 0.f, 1.f);
-                    },
-                    std::clamp(endAlpha, 0.f, 1.f), duration)
-      .SetTarget(group);
+  return UnitValueTween<CanvasGroup>(
+      group, endAlpha, duration, [](CanvasGroup& g) -> float& { return g.alpha; },
+      "FadeTo: no canvas group to fade; nothing animates");
 }
 
 Tween ColorTo(Graphic* graphic, Color end, float duration) {
