@@ -123,14 +123,15 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdates() {
-  // A snapshot in hierarchy order: objects made during Update wait for the
+template <class Wanted, class Run>
+void Scene::RunPhase(Wanted wanted, Run run) {
+  // A snapshot in hierarchy order: objects made during the phase wait for the
   // next frame; destroyed or deactivated ones are skipped when their turn comes.
   std::vector<ComponentRef> batch;
-  const auto collect = [&batch](const auto& self, const GameObject& g) -> void {
+  const auto collect = [&batch, &wanted](const auto& self, const GameObject& g) -> void {
     if (!g.activeSelf_ || g.destroyed_) return;
     for (const auto& c : g.components_)
-      if (c->started_ && c->enabled_ && !c->destroyed_ && !c->IsTransform()) batch.emplace_back(c.get());
+      if (c->enabled_ && !c->destroyed_ && wanted(*c)) batch.emplace_back(c.get());
     for (const auto& child : g.children_) self(self, *child);
   };
   for (const auto& root : roots_) collect(collect, *root);
@@ -138,26 +139,18 @@ void Scene::RunUpdates() {
   for (const ComponentRef& ref : batch) {
     Component* c = ref.Get();
     if (!c || !c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
-    c->Update();
+    run(*c);
   }
 }
 
-void Scene::RunAnimationUpdates() {
-  std::vector<ComponentRef> batch;
-  const auto collect = [&batch](const auto& self, const GameObject& g) -> void {
-    if (!g.activeSelf_ || g.destroyed_) return;
-    for (const auto& c : g.components_)
-      if (c->awoken_ && c->enabled_ && !c->destroyed_ && c->WantsAnimationUpdate())
-        batch.emplace_back(c.get());
-    for (const auto& child : g.children_) self(self, *child);
-  };
-  for (const auto& root : roots_) collect(collect, *root);
+void Scene::RunUpdates() {
+  RunPhase([](const Component& c) { return c.started_ && !c.IsTransform(); },
+           [](Component& c) { c.Update(); });
+}
 
-  for (const ComponentRef& ref : batch) {
-    Component* c = ref.Get();
-    if (!c || !c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
-    c->AnimationUpdate();
-  }
+void Scene::RunAnimationUpdates() {
+  RunPhase([](const Component& c) { return c.awoken_ && c.WantsAnimationUpdate(); },
+           [](Component& c) { c.AnimationUpdate(); });
 }
 
 void Scene::RunDestroys() {

@@ -59,6 +59,10 @@ class Scene {
   // OnDisable, then OnDestroy, for the whole subtree; then frees it.
   void DestroyNow(GameObject* g);
   void DestroyComponentNow(Component* c);
+  // One frame phase: calls `run` on each component `wanted` picks, from a
+  // snapshot of the active hierarchy in order.
+  template <class Wanted, class Run>
+  void RunPhase(Wanted wanted, Run run);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Handle<Component>> pendingStart_;
