@@ -38,7 +38,7 @@ Text* AddLabel(GameObject* parent, const std::string& label, float size, Color c
   return t;
 }
 
-struct KeySpec {
+struct KeyDef {
   const char* key;
   const char* label;
   const char* sprite;
@@ -66,7 +66,7 @@ Keypad* Keypad::Open(InputField& field, Transform& canvasRoot) {
   display->AddComponent<Image>()->sprite = "ui/input_box";
   keypad->display_.Reset(AddLabel(display, field.text, 58, Color::Hex(0x3b2a5c)));
 
-  static const KeySpec kKeys[] = {
+  static const KeyDef kKeys[] = {
       {"1", "1", "ui/button_purple"}, {"2", "2", "ui/button_purple"},
       {"3", "3", "ui/button_purple"}, {"4", "4", "ui/button_purple"},
       {"5", "5", "ui/button_purple"}, {"6", "6", "ui/button_purple"},
@@ -75,13 +75,13 @@ Keypad* Keypad::Open(InputField& field, Transform& canvasRoot) {
       {"0", "0", "ui/button_purple"}, {"done", "OK", "ui/button_green"},
   };
   for (int i = 0; i < 12; ++i) {
-    const KeySpec& spec = kKeys[i];
-    GameObject* keyObject = GameObject::CreateUI(std::string("Key_") + spec.key, root->transform());
+    const KeyDef& keyDef = kKeys[i];
+    GameObject* keyObject = GameObject::CreateUI(std::string("Key_") + keyDef.key, root->transform());
     Place(keyObject, {-220.f + 220.f * (i % 3), 130.f - 120.f * (i / 3)}, {200, 104});
-    keyObject->AddComponent<Image>()->sprite = spec.sprite;
-    AddLabel(keyObject, spec.label, 52, Color::White());
+    keyObject->AddComponent<Image>()->sprite = keyDef.sprite;
+    AddLabel(keyObject, keyDef.label, 52, Color::White());
     auto* button = keyObject->AddComponent<Button>();
-    const std::string key = spec.key;
+    const std::string key = keyDef.key;
     button->onClick.Subscribe(keypad, [h = Handle<Keypad>(keypad), key] {
       if (Keypad* k = h.Get()) k->PressKey(key);
     });
