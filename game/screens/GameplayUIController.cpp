@@ -143,6 +143,8 @@ void GameplayUIController::Start() {
     manager->Lose.Subscribe(this, [this](float showTime) { OnLose(showTime); });
     manager->UpdateBar.Subscribe(this, [this](float num, bool HaveEffect) { UpdateBar(num, HaveEffect); });
     manager->HintHand = HintHand;
+    manager->LevelCreated.Subscribe(this, [this](int) { OnLevelCreated(); });
+    manager->WrappedToFirst.Subscribe(this, [this] { wrappedToFirst = true; });
   } else {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
@@ -242,6 +244,24 @@ void GameplayUIController::StartTutorial(int level) {
   (hand->*play)(current);
 }
 
+// Whatever path made the new level (a button, the developer panel, a test),
+// it opens as a level opens: no marks, the hint button back, the bar empty,
+// and no win presentation of the level before still to come.
+void GameplayUIController::OnLevelCreated() {
+  if (engine::IsInvoking(this, "WaitShowAds")) {
+    engine::CancelInvoke(this, "WaitShowAds");
+    // A rate prompt on its way keeps the buttons blocked until it opens.
+    GameplayManager* manager = GameplayManager::Ins;
+    if (!manager || !engine::IsInvoking(manager, "OpenRate")) IsAnimRuning = false;
+  }
+  engine::CancelInvoke(this, "TurnOffLose");
+  ClearWinMarks();
+  ResetBar();
+  StopEffects();
+  SetShown(HintHand, false);
+  UpdateLevelUI();
+}
+
 void GameplayUIController::FinishLevelChange(bool countHintHand) {
   UpdateLevelUI();
   StopEffects();
@@ -255,7 +275,9 @@ void GameplayUIController::FinishLevelChange(bool countHintHand) {
       SetShown(HintHand, false);
     }
   }
-  StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+  // A player who has solved every riddle needs no lesson on the way round again.
+  if (!wrappedToFirst) StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+  wrappedToFirst = false;
 }
 
 void GameplayUIController::OnSettingButtonClick() {
