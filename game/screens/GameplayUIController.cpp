@@ -17,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/screens/DevPanelController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -330,6 +331,9 @@ void GameplayUIController::OnGoToLevelButtonClick() {
     engine::Log::Error("GameplayUIController: go to \"" + typed + "\" is not a level number from 1 to " +
                        std::to_string(total) + "; staying on level " +
                        std::to_string(manager->curLevelIndex));
+    if (auto* dev = gameObject()->GetComponentInChildren<DevPanelController>(true))
+      dev->ShowMessage((typed.empty() ? std::string("No number") : "\"" + typed + "\" is not a level") +
+                       ": type a number from 1 to " + std::to_string(total));
     return;
   }
   ReturnTutorialHand();

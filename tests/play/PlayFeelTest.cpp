@@ -2,21 +2,29 @@
 // presses on its buttons never reach the picture, a failure buzzes once,
 // every level opens clean however it was reached, and the way round after
 // the last riddle is announced.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/AllSolvedBanner.h"
+#include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -76,6 +84,46 @@ TEST_F(PlayFeel, QuickPressesOnTheHintButtonNeverReachThePicture) {
   Down(hint);
   Up(hint);
   EXPECT_EQ(pauses, 1);
+}
+
+// On the very first start the loading screen slides down over the level it
+// uncovers: below its top edge the player sees the loading screen alone.
+TEST_F(PlayFeel, TheLoadingScreenSlidesAwayWithNoLevelDrawnOverIt) {
+  ASSERT_TRUE(engine::Scene::Active().Load("Game"));
+  for (int i = 0; i < 60 * 5 && !(GameplayUIController::Ins && GameplayUIController::IsAnimRuning); ++i)
+    Step();
+  ASSERT_TRUE(GameplayUIController::IsAnimRuning) << "the slide never started";
+  Step(12);  // 0.2 s into the 0.5 s slide
+  engine::GameObject* loading = engine::Scene::Active().Find("Canvas/UI/Menu/Loading");
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(loading->activeInHierarchy());
+  Vector2 corners[4];
+  loading->rectTransform()->GetWorldCorners(corners);
+  const int edge =
+      static_cast<int>(engine::Camera::main()->WorldToScreenPoint(engine::Vector3(corners[1])).y);
+  ASSERT_GT(edge, 20);
+  ASSERT_LT(edge, engine::Screen::height - 20) << "mid-slide the level shows above the loading screen";
+
+  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  std::filesystem::create_directories(dir);
+  engine::SaveScreenshot((dir / "loading_mid_slide.png").string());
+
+  // The same frame drawn again without the level must not change a pixel
+  // below the edge.
+  engine::Graphics* g = engine::Graphics::Current();
+  const engine::Pixels withLevel = g->ReadScreen();
+  GameplayManager::Ins->curLevel->gameObject()->SetActive(false);
+  engine::Engine::Get().platform()->Render();
+  const engine::Pixels withoutLevel = g->ReadScreen();
+  int differentBelow = 0, differentAbove = 0;
+  for (int y = 0; y < withLevel.height; ++y)
+    for (int x = 0; x < withLevel.width; x += 2) {
+      const auto a = withLevel.At(x, y), b = withoutLevel.At(x, y);
+      const bool differs = a.r != b.r || a.g != b.g || a.b != b.b;
+      (y < edge - 1 ? differentBelow : differentAbove) += differs ? 1 : 0;
+    }
+  EXPECT_EQ(differentBelow, 0) << "pixels of the level drawn over the loading screen";
+  EXPECT_GT(differentAbove, 0) << "the uncovered level should show above the edge";
 }
 
 // The flow around levels, on fixture levels (no renderer needed).
@@ -146,6 +194,34 @@ TEST_F(LevelStart, ReplayAfterAWinStartsAtZeroWithTheHintButtonBack) {
   Press("Top/ReplayButton");
   EXPECT_EQ(LevelIndex(), 5);
   ExpectCleanStart("replay");
+}
+
+// The developer's go-to takes only a level number; anything else leaves the
+// level as it is and the panel says why, under its controls.
+TEST_F(LevelStart, GoToRefusesWhatIsNotALevelAndSaysWhy) {
+  BootToGameplay();
+  GoTo("4");
+  ASSERT_EQ(LevelIndex(), 4);
+  auto* panel = GameplayUIController::Ins->gameObject()->Find("DevPanel")->GetComponent<DevPanelController>();
+  ASSERT_NE(panel->Message.Get(), nullptr);
+  // Typed into the field: the sign stays.
+  engine::InputField* field = GameplayUIController::Ins->LevelInput.Get();
+  field->text.clear();
+  field->Type("-5");
+  EXPECT_EQ(field->text, "-5");
+  for (const std::string typed : {"-5", "+5", "0", "13", "", "2x"}) {
+    GoTo(typed);
+    EXPECT_EQ(LevelIndex(), 4) << typed;
+    EXPECT_TRUE(panel->Message->gameObject()->activeInHierarchy()) << typed;
+    EXPECT_NE(panel->Message->text.find("1 to 12"), std::string::npos) << panel->Message->text;
+    if (!typed.empty()) {
+      EXPECT_NE(panel->Message->text.find(typed), std::string::npos) << panel->Message->text;
+    }
+  }
+  StepSeconds(3.2f);
+  EXPECT_FALSE(panel->Message->gameObject()->activeInHierarchy());
+  GoTo("7");
+  EXPECT_EQ(LevelIndex(), 7);
 }
 
 TEST_F(LevelStart, TheWayRoundAfterTheLastRiddleIsAnnounced) {
