@@ -88,6 +88,15 @@ void CanvasManager::BuildContainers() {
   }
 }
 
+BaseUIMenu* CanvasManager::TopPopup() const {
+  for (const ::UILayer layer : {::UILayer::Top, ::UILayer::Popup}) {
+    const auto& opened = OpenedUI[LayerIndex(layer)];
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+      if (BaseUIMenu* ui = it->Get(); ui && ui->gameObject()->activeInHierarchy()) return ui;
+  }
+  return nullptr;
+}
+
 void CanvasManager::SetStretchAll(engine::RectTransform* rect) {
   if (!rect) {
     engine::Log::Error("CanvasManager.SetStretchAll: no RectTransform given");

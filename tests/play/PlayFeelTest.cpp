@@ -26,8 +26,12 @@
 #include "game/screens/AllSolvedBanner.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/screens/QuitPopupController.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/EscapeKeyController.h"
+#include "game/ui/UIConfig.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -222,6 +226,42 @@ TEST_F(LevelStart, GoToRefusesWhatIsNotALevelAndSaysWhy) {
   EXPECT_FALSE(panel->Message->gameObject()->activeInHierarchy());
   GoTo("7");
   EXPECT_EQ(LevelIndex(), 7);
+}
+
+// Escape closes the topmost popup; with none up it asks before quitting, and
+// only the box's Quit ends the run.
+TEST_F(LevelStart, EscapeClosesAPopupOrAsksBeforeQuitting) {
+  BootToGameplay();
+  auto* escape = engine::Scene::Active().Find("Canvas")->GetComponent<EscapeKeyController>();
+  ASSERT_NE(escape, nullptr);
+  auto shown = [](const std::string& name) {
+    BaseUIMenu* ui = CanvasManager::Ins->GetLoadedUI(name);
+    return ui && ui->gameObject()->activeInHierarchy();
+  };
+  escape->OnEscape();
+  Step();
+  ASSERT_TRUE(shown(UIConfig::Quit));
+  EXPECT_EQ(CanvasManager::Ins->TopPopup(), CanvasManager::Ins->GetLoadedUI(UIConfig::Quit));
+  escape->OnEscape();  // a second Escape: keep playing
+  StepSeconds(0.7f);
+  EXPECT_FALSE(shown(UIConfig::Quit));
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  EXPECT_EQ(CanvasManager::Ins->TopPopup(), nullptr);
+
+  escape->OnEscape();
+  Step();
+  auto* box = dynamic_cast<QuitPopupController*>(CanvasManager::Ins->GetLoadedUI(UIConfig::Quit));
+  ASSERT_NE(box, nullptr);
+  box->StayButton->Press();
+  StepSeconds(0.7f);
+  EXPECT_FALSE(shown(UIConfig::Quit));
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+
+  escape->OnEscape();
+  Step();
+  ASSERT_TRUE(box->QuitButton->Press());
+  EXPECT_TRUE(engine::Engine::Get().quitRequested());
+  EXPECT_EQ(LevelIndex(), 1);  // nothing else moved
 }
 
 TEST_F(LevelStart, TheWayRoundAfterTheLastRiddleIsAnnounced) {
