@@ -57,6 +57,7 @@ class ScreenShape : public ToolsBoot, public ::testing::WithParamInterface<Shape
   void TearDown() override {
     ToolsBoot::TearDown();
     engine::SetWindowSize(0, 0);
+    engine::Screen::bannerHeight = 0;
   }
 
   Rect UiRect(const std::string& path) {
@@ -161,6 +162,23 @@ TEST_P(ScreenShape, ARunningGameFollowsAResize) {
   ExpectLaidOut({{"picture", CardRect()},
                  {"bar", UiRect("Bottom/ProgressBar")},
                  {"hint", UiRect("Bottom/HintButton")}});
+}
+
+// The strip kept for an ad banner stays free: the game lays itself out in
+// the window above it and draws nothing over it.
+TEST_P(ScreenShape, TheBannerStripIsLeftFree) {
+  BootToLevel(5);
+  engine::Screen::bannerHeight = 90;
+  Step(2);
+  const engine::Camera* cam = engine::Camera::main();
+  const float stripTop = cam->ScreenToWorldPoint({0, 90, 0}).y;
+  for (const Rect& r : {UiRect("Bottom/HintButton"), UiRect("Bottom/ProgressBar"), CardRect()})
+    EXPECT_GE(r.y, stripTop - 1e-3f);
+  const engine::Pixels screen = engine::Graphics::Current()->ReadScreen();
+  for (const int x : {2, screen.width / 2, screen.width - 3}) {
+    const auto px = screen.At(x, 45);
+    EXPECT_LT(px.r + px.g + px.b, 3 * 40) << "the game drew over the banner strip at x " << x;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShape, ::testing::ValuesIn(kShapes),
