@@ -120,7 +120,30 @@ GameHook FlowFlags() {
   return h;
 }
 
-std::vector<GameHook> BuiltInGameHooks() { return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags()}; }
+// --window WxH: the window's size (headless: the frame's pixels), any
+// portrait shape from a tablet's 3:4 to a tall phone's 9:20.
+GameHook WindowFlag() {
+  GameHook h;
+  h.name = "window";
+  auto raw = std::make_shared<std::string>();
+  h.addFlags = [raw](CLI::App& app, GameOptions&) {
+    app.add_option("--window", *raw, "Window size in pixels (headless too), e.g. 600x800 or 360x800")
+        ->type_name("WxH");
+  };
+  h.validate = [raw](GameOptions&) -> std::string {
+    if (raw->empty()) return {};
+    int width = 0, height = 0;
+    if (!ParseWindowSize(*raw, width, height))
+      return "--window " + *raw + ": expected WIDTHxHEIGHT in pixels, each from 90 to 8192, such as 600x800";
+    engine::SetWindowSize(width, height);
+    return {};
+  };
+  return h;
+}
+
+std::vector<GameHook> BuiltInGameHooks() {
+  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag()};
+}
 
 }  // namespace
 
@@ -265,10 +288,22 @@ void ShutDown() {
   engine::Input::Clear();
   engine::Input::SetQueueObserver({});
   engine::Engine::Get().SetPlatform(nullptr);
+  engine::SetWindowSize(0, 0);
   engine::Log::CloseFile();
 }
 
 }  // namespace
+
+bool ParseWindowSize(const std::string& value, int& width, int& height) {
+  const size_t x = value.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const auto number = [](const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return out >= 90 && out <= 8192;
+  };
+  return number(value.substr(0, x), width) && number(value.substr(x + 1), height);
+}
 
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error) {
   out = {};

@@ -81,4 +81,8 @@ bool AddGameHook(GameHook hook);
 // reason in error, for an empty file or a frame that is not 1 or more.
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error);
 
+// Parses a --window value, "WIDTHxHEIGHT" with each side from 90 to 8192
+// pixels. False for anything else.
+bool ParseWindowSize(const std::string& value, int& width, int& height);
+
 int GameMain(int argc, char** argv);

@@ -9,7 +9,8 @@
 //   {"frame": 7, "backspace": 1}
 //   {"frame": 8, "focus": "lost"}
 //
-// Touch phases are down, move, up and cancel; x and y are canvas units
+// Touch phases are down, move, up and cancel; x and y are canvas units of
+// the 720x1280 reference area, centred in the window whatever its shape
 // (0..720, 0..1280, origin bottom-left). "press" clicks a Button by object
 // path, "focus": "lost" cancels every touch as losing the window does.
 // Blank lines are skipped.

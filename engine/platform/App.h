@@ -23,6 +23,13 @@ struct PlatformOptions {
 std::unique_ptr<Platform> CreatePlatform(bool headless);
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
 
+// Sets the window's size in logical pixels (headless: the frame's pixels),
+// any shape. It is the size every platform made from now on opens with, and
+// a running one is resized at once, so a headless boot can play at a tablet's
+// or a tall phone's shape. 0 x 0 goes back to the defaults of
+// PlatformOptions for later platforms. False for a negative size.
+bool SetWindowSize(int width, int height);
+
 // Writes the last rendered frame to a PNG. False (with an error line) when
 // no platform is running or the file cannot be written.
 bool SaveScreenshot(const std::string& file);

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,7 +54,33 @@ Device* TheDevice() {
   return &device;
 }
 
+// Sound libraries below SDL (ALSA's above all) write pages of their own
+// complaints to stderr when there is no card; while the device is probed
+// stderr goes to /dev/null, and the game says what happened in one line.
+class HushedStderr {
+ public:
+  HushedStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~HushedStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  HushedStderr(const HushedStderr&) = delete;
+  HushedStderr& operator=(const HushedStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 bool TryOpen() {
+  const HushedStderr hush;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -65,24 +95,25 @@ bool EnsureOpen() {
   if (d->tried) return d->open;
   d->tried = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (!TryOpen()) {
+  const bool fellBack = !TryOpen();
+  if (fellBack) {
     // No sound card (a server, a container): run on the dummy driver, so
     // sources still play, loop and stop, only silently.
-    Log::Info(std::string("Audio: cannot open the sound device (") + SDL_GetError() +
-              "); retrying on the dummy driver");
+    const std::string reason = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpen()) {
-      Log::Error(std::string("Audio: the dummy driver failed too (") + SDL_GetError() +
+      Log::Error("Audio: no sound device (" + reason + ") and the dummy driver failed too (" + SDL_GetError() +
                  "); sounds are skipped");
       return false;
     }
+    Log::Info("Audio: no sound device (" + reason + "); retrying on the dummy driver: the game plays silent");
   }
   d->open = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   d->driver = driver ? driver : "";
   Mix_AllocateChannels(kFirstChannels);
   d->channelSerial.assign(kFirstChannels, 0);
-  Log::Info("Audio: open on the " + d->driver + " driver");
+  if (d->driver != "dummy" || !fellBack) Log::Info("Audio: open on the " + d->driver + " driver");
   return true;
 }
 

@@ -117,15 +117,18 @@ void SdlGraphics::Release(uint64_t textureId) {
 
 // ---- views and the frame ---------------------------------------------------
 
-void SdlGraphics::SetView(const Camera* camera, int width, int height) {
+void SdlGraphics::SetView(const Camera* camera, int width, int height, int banner) {
   view_.width = std::max(1, width);
   view_.height = std::max(1, height);
+  banner = std::clamp(banner, 0, view_.height - 1);
+  const int drawable = view_.height - banner;
+  view_.centrePixel = {view_.width / 2.f, banner + drawable / 2.f};
   if (camera) {
     view_.centre = camera->ViewCentre();
-    view_.ppu = camera->PixelsPerUnit(view_.width, view_.height);
+    view_.ppu = camera->PixelsPerUnit(view_.width, drawable);
   } else {
     view_.centre = {};
-    view_.ppu = std::min(view_.width / Screen::kCanvasWidth, view_.height / Screen::kCanvasHeight) *
+    view_.ppu = std::min(view_.width / Screen::kCanvasWidth, drawable / Screen::kCanvasHeight) *
                 Screen::kUnitsPerWorldUnit;
   }
 }
@@ -171,20 +174,17 @@ void SdlGraphics::RenderFrame() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const Camera* main = Camera::main();
-  SetView(main, outW, outH);
+  const int banner = std::clamp(Screen::Banner(), 0, std::max(0, outH - 1));
+  SetView(main, outW, outH, banner);
   if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
   SDL_RenderClear(renderer_);
 
-  // The canvas area, letterboxed and centred; nothing is drawn outside it.
-  const float fit = std::min(view_.width / Screen::kCanvasWidth, view_.height / Screen::kCanvasHeight);
-  SDL_Rect canvas;
-  canvas.w = std::max(1, static_cast<int>(std::lround(Screen::kCanvasWidth * fit)));
-  canvas.h = std::max(1, static_cast<int>(std::lround(Screen::kCanvasHeight * fit)));
-  canvas.x = (view_.width - canvas.w) / 2;
-  canvas.y = (view_.height - canvas.h) / 2;
+  // The canvas fills the window above the banner strip; nothing is drawn
+  // over the strip.
+  const SDL_Rect canvas{0, 0, view_.width, view_.height - banner};
   const SDL_Color bg = main ? ToSdl(main->backgroundColor) : SDL_Color{38, 50, 56, 255};
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
@@ -212,12 +212,12 @@ void SdlGraphics::Present() {
 }
 
 Vector2 SdlGraphics::WorldToTargetPixel(Vector2 world) const {
-  return (world - view_.centre) * view_.ppu + Vector2{view_.width / 2.f, view_.height / 2.f};
+  return (world - view_.centre) * view_.ppu + view_.centrePixel;
 }
 
 Quad SdlGraphics::ViewQuad() const {
-  const float hw = view_.width / 2.f / view_.ppu, hh = view_.height / 2.f / view_.ppu;
-  return Quad::FromRect({view_.centre.x - hw, view_.centre.y - hh, 2 * hw, 2 * hh});
+  const Vector2 bl = view_.centre - view_.centrePixel / view_.ppu;
+  return Quad::FromRect({bl.x, bl.y, view_.width / view_.ppu, view_.height / view_.ppu});
 }
 
 SDL_Vertex SdlGraphics::ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const {

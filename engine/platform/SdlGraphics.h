@@ -53,9 +53,12 @@ class SdlGraphics final : public Graphics {
     Vector2 centre;
     float ppu = 128;  // pixels per world unit
     int width = 1, height = 1;
+    Vector2 centrePixel;  // where `centre` is drawn, origin bottom-left
   };
 
-  void SetView(const Camera* camera, int width, int height);
+  // A view of the whole target; `banner` pixels at its bottom are left out
+  // (the window's ad strip).
+  void SetView(const Camera* camera, int width, int height, int banner = 0);
   void DrawCamera(const Camera* camera);
   SDL_Texture* GpuTexture(const Texture& texture);
   SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);

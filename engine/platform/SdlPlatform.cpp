@@ -28,7 +28,17 @@ bool StartVideo(const char* driver) {
   return ok;
 }
 
+SdlPlatform* gLive = nullptr;
+
 }  // namespace
+
+SdlPlatform* SdlPlatform::Live() { return gLive; }
+
+void SdlPlatform::Resize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  UpdateScreenSize();
+  Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " px");
+}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options) {
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
@@ -83,6 +93,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
     p->glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   detail::PinLoadedLibraries();
   p->UpdateScreenSize();
+  gLive = p.get();
   p->lastCounter_ = SDL_GetPerformanceCounter();
   p->frameStart_ = p->lastCounter_;
   Log::Info(std::string(options.headless ? "headless " : "window ") + std::to_string(Screen::width) + "x" +
@@ -92,6 +103,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (gLive == this) gLive = nullptr;
   if (paused_) Time::timeScale = savedTimeScale_;
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);

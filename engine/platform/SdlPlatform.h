@@ -31,6 +31,10 @@ class SdlPlatform final : public Platform {
   void WaitForNextFrame() override;
 
   bool headless() const { return headless_; }
+  // The platform running now, or nullptr.
+  static SdlPlatform* Live();
+  // Resizes the window (headless: the frame) and takes the new size at once.
+  void Resize(int width, int height);
   SdlGraphics& graphics() { return *graphics_; }
   // Handles one SDL event (PollEvents' body; tests feed events through it).
   // False when the event asks to quit.

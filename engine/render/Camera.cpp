@@ -56,8 +56,13 @@ void Camera::TargetSize(int& w, int& h) const {
     h = targetTexture->height();
   } else {
     w = Screen::width;
-    h = Screen::height;
+    h = Screen::DrawableHeight();  // the banner strip is not the camera's
   }
+}
+
+Vector2 Camera::TargetCentre() const {
+  if (targetTexture) return {targetTexture->width() / 2.f, targetTexture->height() / 2.f};
+  return Screen::CentrePixel();
 }
 
 float Camera::PixelsPerUnit(int targetWidth, int targetHeight) const {
@@ -76,7 +81,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   TargetSize(w, h);
   const float ppu = PixelsPerUnit(w, h);
   const Vector2 c = ViewCentre();
-  return {c.x + (screen.x - w / 2.f) / ppu, c.y + (screen.y - h / 2.f) / ppu, screen.z};
+  const Vector2 px = TargetCentre();
+  return {c.x + (screen.x - px.x) / ppu, c.y + (screen.y - px.y) / ppu, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -84,7 +90,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   TargetSize(w, h);
   const float ppu = PixelsPerUnit(w, h);
   const Vector2 c = ViewCentre();
-  return {(world.x - c.x) * ppu + w / 2.f, (world.y - c.y) * ppu + h / 2.f, world.z};
+  const Vector2 px = TargetCentre();
+  return {(world.x - c.x) * ppu + px.x, (world.y - c.y) * ppu + px.y, world.z};
 }
 
 float Camera::aspect() const {

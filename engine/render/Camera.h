@@ -1,7 +1,7 @@
 #pragma once
 // Camera: an orthographic view of the world. The main camera (the first
 // active one without a target texture) draws to the screen, its half-height
-// of 5 world units fitting the letterboxed canvas; a camera with a target
+// of 5 world units fitting the canvas's reference area; a camera with a target
 // RenderTexture draws only the layers of its culling mask into it each frame
 // (the eraser's strokes), before the main camera draws.
 #include <memory>
@@ -48,6 +48,8 @@ class Camera : public Component {
 
  private:
   void TargetSize(int& w, int& h) const;
+  // Pixel of the target where ViewCentre is drawn.
+  Vector2 TargetCentre() const;
 };
 
 }  // namespace engine

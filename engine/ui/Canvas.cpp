@@ -50,7 +50,7 @@ void Canvas::PlaceAsRoot() {
     return;
   }
   rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {Screen::kCanvasWidth, Screen::kCanvasHeight};
+  rt->sizeDelta = Screen::CanvasSize();
   rt->SetLocalRotation(0);
   const float s = 1 / Screen::kUnitsPerWorldUnit;
   rt->SetLocalScale({s, s, s});
@@ -63,6 +63,12 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
   if (isRootCanvas()) PlaceAsRoot();
+}
+
+void Canvas::AnimationUpdate() {
+  if (!isRootCanvas()) return;
+  const RectTransform* rt = rectTransform();
+  if (rt && !(rt->sizeDelta == Screen::CanvasSize())) PlaceAsRoot();
 }
 
 void Canvas::Fields(FieldVisitor& v) {

@@ -1,8 +1,10 @@
 #pragma once
 // Canvas: the root of a tree of UI objects. A root canvas lays itself out as
-// the 720x1280 reference canvas: its RectTransform sits at world (0, 0) with
-// scale 1/128, so canvas units and world units meet (128 to one) and a
-// collider on a UI object works in world units. Canvases draw in sorting
+// the whole screen (Screen::CanvasSize: the 720x1280 reference area widened
+// or heightened to the window's shape) and follows every resize: its
+// RectTransform sits at world (0, 0) with scale 1/128, so canvas units and
+// world units meet (128 to one) and a collider on a UI object works in world
+// units. Canvases draw in sorting
 // order; a nested canvas draws with its parent's order unless it overrides
 // it. Children draw in hierarchy order.
 #include "engine/core/Component.h"
@@ -35,6 +37,9 @@ class Canvas : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  // A root canvas takes a new window size before the frame is drawn.
+  void AnimationUpdate() override;
+  bool WantsAnimationUpdate() const override { return true; }
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -28,14 +30,45 @@ struct Press {
   Handle<InputField> field;
 };
 
+// A button that hides itself on its click (the hint button, the next
+// button) must not hand the player's next quick tap on the same spot to the
+// world behind it: for a moment its spot still counts as UI.
+constexpr double kClickShieldSeconds = 0.5;
+
+struct ClickShield {
+  Rect world;  // the clicked button's rectangle
+  double until = -1;
+};
+
 struct UiState {
   std::vector<Press> presses;
   Handle<InputField> focused;
+  ClickShield shield;
 };
 
 UiState& State() {
   static UiState state;
   return state;
+}
+
+void RaiseShield(const Button& b) {
+  const RectTransform* rt = b.gameObject() ? b.gameObject()->rectTransform() : nullptr;
+  if (!rt) return;
+  Vector2 c[4];
+  rt->GetWorldCorners(c);
+  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+  for (const Vector2& p : c) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  State().shield = {{minX, minY, maxX - minX, maxY - minY}, Time::timeAsDouble + kClickShieldSeconds};
+}
+
+bool UnderShield(Vector2 world) {
+  const ClickShield& s = State().shield;
+  if (Time::timeAsDouble >= s.until) return false;
+  return world.x >= s.world.x && world.x <= s.world.x + s.world.width && world.y >= s.world.y &&
+         world.y <= s.world.y + s.world.height;
 }
 
 // The canvas gets this frame's touches as soon as Input knows them.
@@ -97,7 +130,9 @@ void Begin(const Touch& touch) {
 
 void Release(Press& p, bool over) {
   if (Button* b = p.button.Get()) {
-    if (b->pressedFinger() == p.finger) b->EndPress(over);
+    if (b->pressedFinger() != p.finger) return;
+    if (over && b->IsPressed()) RaiseShield(*b);
+    b->EndPress(over);
   } else if (InputField* f = p.field.Get()) {
     if (over) f->Focus();
   }
@@ -163,7 +198,8 @@ Graphic* EventSystem::RaycastScreen(Vector2 screen) { return RaycastWorld(Screen
 bool EventSystem::IsPointerOverUI(int fingerId) {
   Touch t;
   if (!Input::FindTouch(fingerId, t)) return false;
-  return RaycastScreen(t.position) != nullptr;
+  const Vector2 world = ScreenToWorld(t.position);
+  return RaycastWorld(world) != nullptr || UnderShield(world);
 }
 
 void EventSystem::Process() {
@@ -256,6 +292,7 @@ void EventSystem::SetFocused(InputField* field) {
 void EventSystem::Reset() {
   State().presses.clear();
   State().focused.Reset();
+  State().shield = {};
 }
 
 }  // namespace engine

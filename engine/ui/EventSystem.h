@@ -16,7 +16,9 @@ class InputField;
 class EventSystem {
  public:
   // True when the finger (a touch of this frame) is over a raycast-target
-  // graphic of an active canvas. False for a finger that is not down.
+  // graphic of an active canvas, or on the spot of a button clicked in the
+  // last half second (which may have hidden itself on its click). False for
+  // a finger that is not down.
   static bool IsPointerOverUI(int fingerId);
   // The topmost graphic that pointer tests hit at a point, or nullptr.
   static Graphic* RaycastScreen(Vector2 screenPixels);

@@ -57,7 +57,11 @@ std::string InputField::Filter(const std::string& utf8, ContentType type, int ro
       continue;
     }
     const bool control = len == 1 && (lead < 0x20 || lead == 0x7F);
-    const bool accepted = type == ContentType::IntegerNumber ? (lead >= '0' && lead <= '9') : !control;
+    // Signs stay in a number field, so the number judged is the one typed
+    // ("-5" is not quietly read as 5).
+    const bool accepted = type == ContentType::IntegerNumber
+                              ? ((lead >= '0' && lead <= '9') || lead == '-' || lead == '+')
+                              : !control;
     if (accepted) {
       if (room >= 0 && taken >= room) break;
       out.append(utf8, i, len);

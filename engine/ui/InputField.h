@@ -2,7 +2,7 @@
 // InputField: a box the player types into. Tapping it gives it the focus;
 // while focused it takes Input::typedText and backspaces each frame, shows a
 // blinking caret after the text and, in windowed runs, opens an on-screen
-// keypad of digit keys. In digits-only mode anything but 0-9 is dropped.
+// keypad of digit keys. In digits-only mode anything but 0-9 and a sign is dropped.
 // It shows its text through a Text (textComponent) and a placeholder graphic
 // while empty; its background is the Image on the same object, and the caret
 // is a thin Image it keeps as its last child.
@@ -22,7 +22,7 @@ class Text;
 
 class InputField : public Component {
  public:
-  enum class ContentType { Standard = 0, IntegerNumber = 1 };  // IntegerNumber: digits only
+  enum class ContentType { Standard = 0, IntegerNumber = 1 };  // IntegerNumber: digits and signs
 
   std::string text;
   ContentType contentType = ContentType::Standard;

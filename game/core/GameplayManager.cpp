@@ -94,13 +94,16 @@ void GameplayManager::CreateLevel(int level) {
     engine::Log::Error("GameplayManager.CreateLevel: no PlayerController; touches will not reach the level");
 
   engine::Analytics::LogEvent("start_level_" + std::to_string(level));
+  if (LevelCreated.HasSubscribers()) LevelCreated.Raise(level);
 }
 
 void GameplayManager::NextLevel() {
   int next = curLevelIndex + 1;
   const int total = DynamicDataManager::Ins ? DynamicDataManager::Ins->totalLevelNum : 0;
-  if (next > total) next = 1;
+  const bool wrapped = next > total;
+  if (wrapped) next = 1;
   CreateLevel(next);
+  if (wrapped && curLevelIndex == 1 && WrappedToFirst.HasSubscribers()) WrappedToFirst.Raise();
 }
 
 void GameplayManager::PreLevel() { CreateLevel(curLevelIndex - 1); }
@@ -209,7 +212,11 @@ void GameplayManager::OpenRate() {
 }
 
 void GameplayManager::Vibrate() {
-  if (IsVibrateOn) engine::Device::Vibrate();
+  // A failed stroke may be reported by the tool and again by the level's
+  // verdict in the same frame; the player feels one buzz.
+  if (!IsVibrateOn || lastVibrateFrame == engine::Time::frameCount) return;
+  lastVibrateFrame = engine::Time::frameCount;
+  engine::Device::Vibrate();
 }
 
 bool GameplayManager::TurnOnOffVibrate() {

@@ -28,6 +28,11 @@ class GameplayManager : public engine::Component {
   engine::Event<> Win;                   // the live level was won
   engine::Event<float> Lose;             // a wrong item; seconds the game over shows
   engine::Event<float, bool> UpdateBar;  // progress 0..1, and whether to animate
+  // A level was made and started, by any path (next, previous, replay, go
+  // to, the first open): screens put themselves back to a level's start.
+  engine::Event<int> LevelCreated;
+  // The next press after the last level went back to level 1.
+  engine::Event<> WrappedToFirst;
 
   engine::Handle<BaseLevelController> curLevel;  // the live level screen, or none
   int curLevelIndex = 0;                         // number of the level on screen, from 1
@@ -74,4 +79,5 @@ class GameplayManager : public engine::Component {
   void AnnounceWin();
 
   int playedLevel = 0;
+  long long lastVibrateFrame = -1;  // frame of the last buzz
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/screens/DevPanelController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -143,6 +144,8 @@ void GameplayUIController::Start() {
     manager->Lose.Subscribe(this, [this](float showTime) { OnLose(showTime); });
     manager->UpdateBar.Subscribe(this, [this](float num, bool HaveEffect) { UpdateBar(num, HaveEffect); });
     manager->HintHand = HintHand;
+    manager->LevelCreated.Subscribe(this, [this](int) { OnLevelCreated(); });
+    manager->WrappedToFirst.Subscribe(this, [this] { wrappedToFirst = true; });
   } else {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
@@ -242,6 +245,24 @@ void GameplayUIController::StartTutorial(int level) {
   (hand->*play)(current);
 }
 
+// Whatever path made the new level (a button, the developer panel, a test),
+// it opens as a level opens: no marks, the hint button back, the bar empty,
+// and no win presentation of the level before still to come.
+void GameplayUIController::OnLevelCreated() {
+  if (engine::IsInvoking(this, "WaitShowAds")) {
+    engine::CancelInvoke(this, "WaitShowAds");
+    // A rate prompt on its way keeps the buttons blocked until it opens.
+    GameplayManager* manager = GameplayManager::Ins;
+    if (!manager || !engine::IsInvoking(manager, "OpenRate")) IsAnimRuning = false;
+  }
+  engine::CancelInvoke(this, "TurnOffLose");
+  ClearWinMarks();
+  ResetBar();
+  StopEffects();
+  SetShown(HintHand, false);
+  UpdateLevelUI();
+}
+
 void GameplayUIController::FinishLevelChange(bool countHintHand) {
   UpdateLevelUI();
   StopEffects();
@@ -255,7 +276,9 @@ void GameplayUIController::FinishLevelChange(bool countHintHand) {
       SetShown(HintHand, false);
     }
   }
-  StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+  // A player who has solved every riddle needs no lesson on the way round again.
+  if (!wrappedToFirst) StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+  wrappedToFirst = false;
 }
 
 void GameplayUIController::OnSettingButtonClick() {
@@ -308,6 +331,9 @@ void GameplayUIController::OnGoToLevelButtonClick() {
     engine::Log::Error("GameplayUIController: go to \"" + typed + "\" is not a level number from 1 to " +
                        std::to_string(total) + "; staying on level " +
                        std::to_string(manager->curLevelIndex));
+    if (auto* dev = gameObject()->GetComponentInChildren<DevPanelController>(true))
+      dev->ShowMessage((typed.empty() ? std::string("No number") : "\"" + typed + "\" is not a level") +
+                       ": type a number from 1 to " + std::to_string(total));
     return;
   }
   ReturnTutorialHand();

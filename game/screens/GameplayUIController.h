@@ -85,6 +85,9 @@ class GameplayUIController : public BaseUIMenu {
   void HideTutorialHand();
   void StartTutorial(int level);
   void FinishLevelChange(bool countHintHand);
+  void OnLevelCreated();
+
+  bool wrappedToFirst = false;  // the last level's next press went back to 1
 
   engine::Handle<engine::UIParticle> curEmojiEffect;
   int numLevelPlayShowHand = 0;

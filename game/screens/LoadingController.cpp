@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -19,7 +20,7 @@ namespace {
 const bool kRegistered = engine::RegisterComponent<LoadingController>("LoadingController");
 
 constexpr float kFillSeconds = 3.f;
-constexpr float kSlideDistance = 1280.f;  // canvas units: the whole screen height
+constexpr float kSlideDistance = 1280.f;  // canvas units, when the panel has no rectangle
 
 }  // namespace
 
@@ -74,5 +75,7 @@ void LoadingController::OnFilled() {
     done();
     return;
   }
-  anim->ClosePanel(kSlideDistance, done);
+  // The whole panel's height, so it leaves the window on any shape.
+  const engine::RectTransform* panel = anim->gameObject()->rectTransform();
+  anim->ClosePanel(panel ? panel->size().y : kSlideDistance, done);
 }

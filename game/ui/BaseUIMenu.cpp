@@ -7,7 +7,9 @@ void BaseUIMenu::Init(const InitParams&) {}
 
 void BaseUIMenu::Close() { gameObject()->SetActive(false); }
 
-void BaseUIMenu::OnBackClick() {}
+// Escape (the back key) on the topmost popup: a popup with a closing
+// animation replaces this; the base hides the screen at once.
+void BaseUIMenu::OnBackClick() { Close(); }
 
 void BaseUIMenu::Fields(engine::FieldVisitor& v) {
   v.Field("UILayer", UILayer);

@@ -21,6 +21,8 @@ class BaseUIMenu : public BaseUIComp {
   virtual void Init(const InitParams& initParams);
   // Hides the screen's own object.
   virtual void Close();
+  // The player pressed Escape (back) while this is the topmost popup; the
+  // base closes it.
   virtual void OnBackClick();
 
   void Fields(engine::FieldVisitor& v) override;

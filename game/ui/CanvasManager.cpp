@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/UIConfig.h"
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 const bool kRegistered = engine::RegisterComponent<CanvasManager>("CanvasManager");
 
 constexpr const char* kLayerNames[kUILayerCount] = {"Menu", "Popup", "Top"};
+// Popups and the top layer draw above everything of a level, whose world
+// sprites and the tools' strokes sort by their own orders (up to a few dozen).
+constexpr int kLayerSortingOrders[kUILayerCount] = {0, 200, 300};
 
 // The layer a stored screen asks for, read from its root component's data
 // before the screen is built, so it is created in the right container.
@@ -73,9 +77,24 @@ void CanvasManager::BuildContainers() {
   for (int i = 0; i < kUILayerCount; ++i) {
     engine::GameObject* layer = engine::GameObject::CreateUI(kLayerNames[i], ui->transform());
     SetStretchAll(layer->rectTransform());
+    // (Only under a canvas: a container of its own would be laid out as a root.)
+    if (kLayerSortingOrders[i] != 0 && gameObject()->GetComponentInParent<engine::Canvas>()) {
+      auto* canvas = layer->AddComponent<engine::Canvas>();
+      canvas->overrideSorting = true;
+      canvas->sortingOrder = kLayerSortingOrders[i];
+    }
     UILayerParents[i] = layer->transform();
     OpenedUI[i].clear();
   }
+}
+
+BaseUIMenu* CanvasManager::TopPopup() const {
+  for (const ::UILayer layer : {::UILayer::Top, ::UILayer::Popup}) {
+    const auto& opened = OpenedUI[LayerIndex(layer)];
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+      if (BaseUIMenu* ui = it->Get(); ui && ui->gameObject()->activeInHierarchy()) return ui;
+  }
+  return nullptr;
 }
 
 void CanvasManager::SetStretchAll(engine::RectTransform* rect) {

@@ -29,6 +29,10 @@ class CanvasManager : public engine::Component {
   void CloseUI(BaseUIMenu* ui);
   void CloseUI(const std::string& name);
 
+  // The topmost shown screen of the Popup and Top layers (the last opened
+  // that is still active), or nullptr when no popup is up.
+  BaseUIMenu* TopPopup() const;
+
   // Stretches rect over its parent: scale 1, anchors 0..1, offsets 0.
   static void SetStretchAll(engine::RectTransform* rect);
 

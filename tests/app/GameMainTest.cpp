@@ -100,6 +100,9 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
       {{"--script", Path("nope.jsonl")}, "--script"},
       {{"--prefs", Path("not_a_folder")}, "not a folder"},
       {{"--record", Path("missing/rec.jsonl")}, "--record"},
+      {{"--window", "600"}, "WIDTHxHEIGHT"},
+      {{"--window", "10x10"}, "WIDTHxHEIGHT"},
+      {{"--window", "-600x800"}, "--window"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);

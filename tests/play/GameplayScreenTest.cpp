@@ -56,7 +56,9 @@ TEST_F(GameplayScreen, BarAnimatesUpwardsAndJumpsOtherwise) {
   EXPECT_FLOAT_EQ(BarFill(), 0.5f);
 }
 
-TEST_F(GameplayScreen, ReplayKeepsTheBarGoToResetsIt) {
+// A new level starts with an empty bar however it was reached: a replayed
+// level is a fresh try.
+TEST_F(GameplayScreen, ReplayAndGoToBothEmptyTheBar) {
   BootToGameplay();
   GoTo("5");
   Report(2, false);
@@ -64,7 +66,8 @@ TEST_F(GameplayScreen, ReplayKeepsTheBarGoToResetsIt) {
   GameplayUIController::Ins->OnReplayLevelButtonClick();
   EXPECT_NE(Level(), before);
   EXPECT_EQ(LevelIndex(), 5);
-  EXPECT_EQ(BarText(), "50%");
+  EXPECT_EQ(BarText(), "0%");
+  Report(2, false);
   GoTo("3");
   EXPECT_EQ(BarText(), "0%");
   EXPECT_FLOAT_EQ(BarFill(), 0.f);

@@ -236,7 +236,7 @@ TEST_F(ToolsPlay, PointCrossedTwiceCountsOnce) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(bars[i].first, expected[i]);
 }
 
-TEST_F(ToolsPlay, StrokeThatLeavesTheAreaFailsAndBuzzesTwice) {
+TEST_F(ToolsPlay, StrokeThatLeavesTheAreaFailsAndBuzzesOnce) {
   Open(kErase);
   engine::Device::ClearRecords();
   Down(At(-1.5f, 0.8f));
@@ -248,7 +248,11 @@ TEST_F(ToolsPlay, StrokeThatLeavesTheAreaFailsAndBuzzesTwice) {
   EXPECT_FALSE(IsWin());
   EXPECT_EQ(EnabledPoints(), 5);
   EXPECT_FLOAT_EQ(bars.back().first, 0.f);
-  EXPECT_EQ(engine::Device::VibrateCount(), 2);  // the eraser's, then the failed check's
+  // The eraser and the failed check both ask for it in the same frame: one buzz, one log line.
+  EXPECT_EQ(engine::Device::VibrateCount(), 1);
+  int lines = 0;
+  for (const engine::LogLine& l : engine::Log::Captured()) lines += l.text == "Vibrate" ? 1 : 0;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(ToolsPlay, StrokeLandingOutsideTheAreaCountsNothing) {

@@ -155,6 +155,7 @@ TEST_F(WinFlow, FailedCheckShowsTheHintHandAndBuzzesExceptOnScan) {
     EXPECT_FALSE(hand->activeSelf());
     Fail();
     EXPECT_TRUE(hand->activeSelf());
+    Step();
     Fail();  // the hand is already up: it stays, and buzzes again
     EXPECT_TRUE(hand->activeSelf());
     EXPECT_EQ(engine::Device::VibrateCount(), c.buzzes);

@@ -200,9 +200,13 @@ TEST_F(AudioSourceTest, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(Audio::DriverName(), "dummy");
   bool logged = false;
-  for (const LogLine& line : Log::Captured())
+  int audioLines = 0;
+  for (const LogLine& line : Log::Captured()) {
     logged |= line.text.find("retrying on the dummy driver") != std::string::npos;
+    audioLines += line.text.rfind("Audio:", 0) == 0 ? 1 : 0;
+  }
   EXPECT_TRUE(logged);
+  EXPECT_EQ(audioLines, 1) << "starting without a sound card says so in one line";
 
   AudioSource* s = Source("Sfx");
   s->Play();

@@ -23,7 +23,8 @@ TEST(InputFieldFilter, KeepsWhatTheContentTypeAcceptsUpToTheRoom) {
     std::string kept;
   };
   const Case cases[] = {
-      {"12a3-4.5", T::IntegerNumber, -1, "12345"},
+      {"12a3-4.5", T::IntegerNumber, -1, "123-45"},  // signs stay, so "-5" is not read as 5
+      {"+7", T::IntegerNumber, -1, "+7"},
       {"\xEF\xBC\x91"
        "7",
        T::IntegerNumber, -1, "7"},  // a full-width one is not a digit
