@@ -173,6 +173,9 @@ void SdlGraphics::RenderFrame() {
   const Camera* main = Camera::main();
   SetView(main, outW, outH);
   if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
+  // The game fits above the banner's strip at the bottom.
+  const int banner = std::clamp(Screen::bannerHeight, 0, outH - 1);
+  if (banner > 0) SetView(main, outW, outH - banner);
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
@@ -188,7 +191,10 @@ void SdlGraphics::RenderFrame() {
   const SDL_Color bg = main ? ToSdl(main->backgroundColor) : SDL_Color{38, 50, 56, 255};
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
-  SDL_RenderSetClipRect(renderer_, &canvas);
+  // Below the canvas only the banner draws, in the strip.
+  SDL_Rect clip = canvas;
+  if (banner > 0) clip.h = outH - canvas.y;
+  SDL_RenderSetClipRect(renderer_, &clip);
   DrawCamera(main);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);

@@ -56,7 +56,7 @@ void Camera::TargetSize(int& w, int& h) const {
     h = targetTexture->height();
   } else {
     w = Screen::width;
-    h = Screen::height;
+    h = Screen::height - Screen::BannerPixels();
   }
 }
 
@@ -76,7 +76,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   TargetSize(w, h);
   const float ppu = PixelsPerUnit(w, h);
   const Vector2 c = ViewCentre();
-  return {c.x + (screen.x - w / 2.f) / ppu, c.y + (screen.y - h / 2.f) / ppu, screen.z};
+  const float bottom = targetTexture ? 0.f : static_cast<float>(Screen::BannerPixels());
+  return {c.x + (screen.x - w / 2.f) / ppu, c.y + (screen.y - bottom - h / 2.f) / ppu, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -84,7 +85,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   TargetSize(w, h);
   const float ppu = PixelsPerUnit(w, h);
   const Vector2 c = ViewCentre();
-  return {(world.x - c.x) * ppu + w / 2.f, (world.y - c.y) * ppu + h / 2.f, world.z};
+  const float bottom = targetTexture ? 0.f : static_cast<float>(Screen::BannerPixels());
+  return {(world.x - c.x) * ppu + w / 2.f, (world.y - c.y) * ppu + h / 2.f + bottom, world.z};
 }
 
 float Camera::aspect() const {

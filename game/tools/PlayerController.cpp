@@ -67,7 +67,7 @@ void PlayerController::Start() {
 
 void PlayerController::EnsureEraseTexture(bool fresh) {
   const int w = engine::Screen::width;
-  const int h = engine::Screen::height;
+  const int h = engine::Screen::height - engine::Screen::BannerPixels();  // the view above the banner
   if (fresh || !eraseTexture || eraseTexture->width() != w || eraseTexture->height() != h)
     eraseTexture = std::make_shared<engine::RenderTexture>(w, h, 24);
   if (engine::Camera* cam = EraseCam.Get())
