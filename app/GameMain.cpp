@@ -137,8 +137,11 @@ GameHook AdsFlag() {
     engine::AdNetwork::ParseMode(o.ads, settings.mode);
     settings.seed = o.seed ? *o.seed : 1;
     settings.autoClose = o.headless;
+    // The level checker plays levels back to back: an ad over the next
+    // level would take its strokes.
+    if (o.checkLevels) settings.mode = engine::AdMode::NoFill;
     engine::AdNetwork::Configure(settings);
-    engine::Log::Info("test ad network: " + o.ads);
+    engine::Log::Info(std::string("test ad network: ") + engine::AdNetwork::ModeName(settings.mode));
   };
   return h;
 }
