@@ -7,6 +7,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
@@ -118,6 +119,30 @@ TEST_F(AdsInGame, ARewardedVideoCountsDownToItsReward) {
   StepSeconds(1);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
   EXPECT_EQ(notComplete, 0);
+}
+
+// In a window the player closes the ad: it stays until the close button is
+// tapped, through the real input path, and the game plays on.
+TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
+  engine::AdNetworkSettings s;
+  s.autoClose = false;
+  AdNetwork::Configure(s);
+  BootToLevel(3);
+  GameplayManager::Ins->CheatWin();
+  StepSeconds(2.1f + 4);  // past the time a headless ad closes by itself
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
+  engine::GameObject* close = engine::Scene::Active().Find("[TestAdNetwork]/Interstitial/Card/CloseButton");
+  ASSERT_NE(close, nullptr);
+  engine::Vector2 corners[4];
+  close->rectTransform()->GetWorldCorners(corners);
+  const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+  Down(centre);
+  Up(centre);
+  Step(2);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_TRUE(TapReaches("Bottom/NextButton"));
+  ASSERT_TRUE(Press("Bottom/NextButton"));
+  EXPECT_EQ(LevelIndex(), 4);
 }
 
 }  // namespace
