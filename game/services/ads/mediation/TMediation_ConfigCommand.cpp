@@ -68,10 +68,7 @@ int TMediation_ConfigCommand::Run(int argc, char** argv, std::istream& in, std::
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) {
-      out << app.help();
-      return 0;
-    }
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, of a command too
     err << "touchriddles mediation-config: " << e.what() << "\nRun with --help to see the commands.\n";
     return 2;
   }
