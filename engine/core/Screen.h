@@ -18,7 +18,8 @@ struct Screen {
   static inline int height = 1280; // pixels
   static inline float dpi = 96;
   // Pixels at the bottom of the window kept free for an ad banner; the
-  // canvas fits in the space above it.
+  // canvas fits in the space above it. The ad network sets it while its
+  // banner is on screen.
   static inline int bannerHeight = 0;
 
   static void SetSize(int w, int h) {
