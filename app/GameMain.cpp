@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/DevPanelController.h"
 #include "game/levels/LevelChecker.h"
+#include "game/services/ads/mediation/TMediation_ConfigCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -141,8 +143,32 @@ GameHook WindowFlag() {
   return h;
 }
 
+// --ads MODE: how the test ad network answers. Headless runs close their
+// ads by themselves; in a window the player closes them.
+GameHook AdsFlag() {
+  GameHook h;
+  h.name = "ads";
+  h.addFlags = [](CLI::App& app, GameOptions& o) {
+    app.add_option("--ads", o.ads, "Test ad network: fill, nofill, flaky, fail-show, close-early, reward-after-close")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"fill", "nofill", "flaky", "fail-show", "close-early", "reward-after-close"}));
+  };
+  h.beforeScene = [](const GameOptions& o) {
+    engine::AdNetworkSettings settings;
+    engine::AdNetwork::ParseMode(o.ads, settings.mode);
+    settings.seed = o.seed ? *o.seed : 1;
+    settings.autoClose = o.headless;
+    // The level checker plays levels back to back: an ad over the next
+    // level would take its strokes.
+    if (o.checkLevels) settings.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(settings);
+    engine::Log::Info(std::string("test ad network: ") + engine::AdNetwork::ModeName(settings.mode));
+  };
+  return h;
+}
+
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag()};
+  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag(), AdsFlag()};
 }
 
 }  // namespace
@@ -328,12 +354,16 @@ bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::stri
 }
 
 int GameMain(int argc, char** argv) {
+  // Authoring of the ad configuration: no window, no scene.
+  if (argc > 1 && std::string(argv[1]) == "mediation-config")
+    return TMediation::TMediation_ConfigCommand::Run(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   GameOptions o;
   std::vector<std::string> shots;
   std::string logLevel = "info";
   uint64_t seed = 0;
 
   CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.", "touchriddles"};
+  app.footer("Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | set-version V (see its --help)");
   AddEngineFlags(app, o, shots, logLevel, seed);
   for (GameHook& hook : GameHooks())
     if (hook.addFlags) hook.addFlags(app, o);

@@ -52,6 +52,7 @@ struct GameOptions {
   bool dev = false;            // --dev: show the developer panel
   std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
   std::string buildPath;                        // --build-path FILE
+  std::string ads = "fill";                     // --ads MODE: how the test ad network behaves
 };
 
 // One concern of the game on the command line. Every stage may be left empty.

@@ -188,7 +188,10 @@ void SdlGraphics::RenderFrame() {
   const SDL_Color bg = main ? ToSdl(main->backgroundColor) : SDL_Color{38, 50, 56, 255};
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
-  SDL_RenderSetClipRect(renderer_, &canvas);
+  // Below the canvas only the banner draws, in the strip.
+  SDL_Rect clip = canvas;
+  if (banner > 0) clip.h = outH - canvas.y;
+  SDL_RenderSetClipRect(renderer_, &clip);
   DrawCamera(main);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);

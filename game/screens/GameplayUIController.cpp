@@ -18,6 +18,7 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/DevPanelController.h"
+#include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -390,6 +391,7 @@ void GameplayUIController::SetWinForNormalMode() {
 }
 
 void GameplayUIController::WaitShowAds() {
+  if (AdController::Ins) AdController::Ins->ShowFull("win");
   IsAnimRuning = false;
   SetShown(NextButton, true);
   SetShown(HintButton, false);
