@@ -71,6 +71,29 @@ TEST(StoredTemplate, FileMergesOntoItsBase) {
   EXPECT_EQ(j["children"][1]["name"], "Question");
 }
 
+TEST(StoredTemplate, NewChildrenGoWhereTheFilePutsThem) {
+  struct Case {
+    const char* children;
+    const char* order;
+  };
+  const Case cases[] = {
+      {R"([{"name": "Tree"}, {"name": "Frame"}])", "Back Tree Frame"},          // before the next one named
+      {R"([{"name": "Back"}, {"name": "Tree"}, {"name": "Sun"}])", "Back Tree Sun Frame"},  // after the last named
+      {R"([{"name": "Tree"}])", "Back Frame Tree"},                            // none named: last
+      {R"([{"name": "Back", "remove": true}, {"name": "Tree"}, {"name": "Frame"}])", "Tree Frame"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const json j = Merge(std::string(R"({"version": 1, "base": "Templates/Card", "name": "L", "children": )") +
+                             c.children + "}",
+                         error);
+    ASSERT_FALSE(j.is_null()) << error;
+    std::string order;
+    for (const json& child : j["children"]) order += (order.empty() ? "" : " ") + child["name"].get<std::string>();
+    EXPECT_EQ(order, c.order) << c.children;
+  }
+}
+
 TEST(StoredTemplate, BasesOfBasesApplyFirst) {
   std::string error;
   const json j = Merge(R"({"version": 1, "base": "Templates/Big", "name": "Level5", "children": [{"name": "Badge", "layer": "UI"}]})", error);
