@@ -10,8 +10,8 @@
 namespace engine {
 
 struct JsonLayoutStyle {
-  int indent = 2;    // spaces a level
-  int width = 110;   // columns a one-line value may reach
+  int indent = 2;   // spaces a level
+  int width = 110;  // columns a one-line value may reach
 };
 
 // The text of `j`, ending in a newline.

@@ -87,7 +87,8 @@ struct Merger {
       const std::string name = entry["name"].get<std::string>();
       const size_t match = indexOf(name);
       if (Removes(entry)) {
-        if (match == base.size()) return Fail(here + "/remove", "the base has no child \"" + name + "\" to remove");
+        if (match == base.size())
+          return Fail(here + "/remove", "the base has no child \"" + name + "\" to remove");
         base.erase(match);
         if (insertAt && *insertAt > match) --*insertAt;
         continue;
@@ -145,7 +146,8 @@ bool ApplyStoredBase(json& j, const std::string& file, const StoredTextReader& r
     const json& base = chain.back().first["base"];
     const std::string& from = chain.back().second;
     if (!base.is_string()) {
-      errorLine = from + ": /base: expected a template path such as \"Templates/DrawLevel\", got " + DescribeJson(base);
+      errorLine = from + ": /base: expected a template path such as \"Templates/DrawLevel\", got " +
+                  DescribeJson(base);
       return false;
     }
     if (static_cast<int>(chain.size()) > kMostBases) {
@@ -171,9 +173,10 @@ bool ApplyStoredBase(json& j, const std::string& file, const StoredTextReader& r
     const auto version = parsed.find("version");
     if (version == parsed.end() || !version->is_number_integer() || version->get<int64_t>() < 1 ||
         version->get<int64_t>() > kStoredVersion) {
-      errorLine = baseFile + ": /version: " +
-                  (version == parsed.end() ? std::string("missing") : "version " + version->dump() + " is unknown") +
-                  " (this game reads versions 1 to " + std::to_string(kStoredVersion) + ")";
+      errorLine =
+          baseFile + ": /version: " +
+          (version == parsed.end() ? std::string("missing") : "version " + version->dump() + " is unknown") +
+          " (this game reads versions 1 to " + std::to_string(kStoredVersion) + ")";
       return false;
     }
     seen.push_back(baseFile);

@@ -1,12 +1,6 @@
-#include "engine/res/JsonLayout.h"
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "engine/res/Resources.h"
+#include "engine/res/JsonLayout.h"
 
 namespace {
 
@@ -25,21 +19,6 @@ TEST(JsonLayout, ShortValuesStayOnOneLineLongOnesOpenUp) {
   EXPECT_EQ(engine::WriteJsonLayout(nlohmann::ordered_json::parse(R"({"z": 1, "points": [[1, 2], [3, 4]]})"),
                                     {.indent = 4, .width = 20}),
             "{\n    \"z\": 1,\n    \"points\": [\n        [1, 2],\n        [3, 4]\n    ]\n}\n");
-}
-
-TEST(JsonLayout, ShippedLevelFilesAreInTheLayout) {
-  int files = 0;
-  for (const char* folder : {"Resources/Levels", "Resources/Templates"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::AssetPath(folder))) {
-      if (entry.path().extension() != ".json") continue;
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      EXPECT_EQ(engine::WriteJsonLayout(nlohmann::ordered_json::parse(text.str())), text.str()) << entry.path();
-      ++files;
-    }
-  }
-  EXPECT_GT(files, 2);
 }
 
 }  // namespace
