@@ -26,7 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/DevPanelController.h"
-#include "game/levels/LevelChecker.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/services/ads/mediation/TMediation_ConfigCommand.h"
 
 namespace fs = std::filesystem;
@@ -79,26 +79,6 @@ GameHook CheckLevelsFlag() {
   h.run = [](const GameOptions& o) -> std::optional<int> {
     if (!o.checkLevels) return std::nullopt;
     return LevelChecker::CheckLevels(*o.checkLevels, std::cout);
-  };
-  return h;
-}
-
-// --build-path FILE: rebuilds a draw level's path colliders from its hint line.
-GameHook BuildPathFlag() {
-  GameHook h;
-  h.name = "build-path";
-  h.addFlags = [](CLI::App& app, GameOptions& o) {
-    app.add_option("--build-path", o.buildPath, "Rebuild the path colliders of a draw level file from its hint line")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
-  };
-  h.validate = [](GameOptions& o) -> std::string {
-    if (!o.buildPath.empty()) o.headless = true;
-    return {};
-  };
-  h.run = [](const GameOptions& o) -> std::optional<int> {
-    if (o.buildPath.empty()) return std::nullopt;
-    return LevelChecker::BuildPath(o.buildPath, std::cout);
   };
   return h;
 }
@@ -168,7 +148,7 @@ GameHook AdsFlag() {
 }
 
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag(), AdsFlag()};
+  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag()};
 }
 
 }  // namespace
