@@ -209,6 +209,8 @@ void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& sho
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
+  app.add_option("--assets", o.assets, "Load the game's data from DIR instead of the installed Assets folder")
+      ->type_name("DIR");
   app.add_option("--seed", seed, "Seed of the random numbers (headless runs default to 1)")->type_name("N");
   app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
       ->type_name("LEVEL")
@@ -337,7 +339,10 @@ int GameMain(int argc, char** argv) {
   engine::Analytics::SetFolder(folder);
   // Headless runs repeat exactly; a player gets a new game each time.
   engine::Random::Seed(o.seed ? *o.seed : o.headless ? 1 : std::random_device{}());
-  engine::Resources::Scan();
+  if (std::string error; !engine::Resources::FindAssetsRoot(engine::ExecutableFolder(), o.assets, error)) {
+    ShutDown();
+    return Failed(error);
+  }
   engine::InputField::useOnScreenKeypad = !o.headless;
 
   if (!o.record.empty()) {

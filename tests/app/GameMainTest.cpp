@@ -126,6 +126,12 @@ TEST_F(GameMainRun, AMissingSceneOrAPressThatFindsNothingFailsTheRun) {
   EXPECT_EQ(noScene.code, kExitFailed);
   EXPECT_NE(noScene.output.find("\"NoSuchScene\" could not be loaded"), std::string::npos) << noScene.output;
 
+  const RunResult noAssets = Headless({"--assets", Path("no_assets")});
+  EXPECT_EQ(noAssets.code, kExitFailed);
+  EXPECT_EQ(std::count(noAssets.output.begin(), noAssets.output.end(), '\n'), 1) << noAssets.output;
+  EXPECT_NE(noAssets.output.find("--assets: no folder at " + Path("no_assets")), std::string::npos)
+      << noAssets.output;
+
   Write("press.jsonl", "{\"frame\": 2, \"press\": \"Canvas/NoSuchButton\"}\n");
   const RunResult noButton = Headless({"--script", Path("press.jsonl")});
   EXPECT_EQ(noButton.code, kExitFailed);
