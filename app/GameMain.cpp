@@ -343,6 +343,7 @@ int GameMain(int argc, char** argv) {
     ShutDown();
     return Failed(error);
   }
+  engine::Log::Info("Assets: " + engine::Resources::AssetsRoot());
   engine::InputField::useOnScreenKeypad = !o.headless;
 
   if (!o.record.empty()) {

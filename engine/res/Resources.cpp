@@ -45,14 +45,16 @@ ResourceState& State() {
   return state;
 }
 
-// The source tree's Assets/, compiled in for developer builds and tests.
+// The source tree's Assets/, compiled in for developer builds and tests
+// (empty in packaged builds).
 const char* const kSourceAssets = TR_SOURCE_ASSETS;
 // The installed share folder, relative to the folder of the executable.
 const char* const kDataFromBin = TR_DATA_FROM_BIN;
 
 std::string DefaultAssetsRoot() {
   std::error_code ec;
-  return fs::is_directory(kSourceAssets, ec) ? std::string(kSourceAssets) : std::string("./Assets");
+  const std::string source = kSourceAssets;
+  return !source.empty() && fs::is_directory(source, ec) ? source : std::string("./Assets");
 }
 
 // Names that come from data or the command line stay inside the assets
@@ -211,7 +213,7 @@ std::vector<std::string> Resources::AssetsPlaces(const std::string& executableFo
     places.push_back((bin / "Assets").lexically_normal().string());
     places.push_back((bin / kDataFromBin / "Assets").lexically_normal().string());
   }
-  places.push_back(fs::path(kSourceAssets).lexically_normal().string());
+  if (*kSourceAssets) places.push_back(fs::path(kSourceAssets).lexically_normal().string());
   return places;
 }
 
