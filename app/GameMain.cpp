@@ -247,9 +247,9 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
 std::string LoadInput(const std::string& file, RunControl& control) {
   engine::ScriptParse parsed = engine::LoadScriptFile(file);
   if (!parsed.ok()) return parsed.error;
-  control.players.emplace_back(std::move(parsed.commands), [](const std::string& path) {
-    return engine::EventSystem::PressPath(path);
-  });
+  control.players.emplace_back(
+      std::move(parsed.commands), [](const std::string& path) { return engine::EventSystem::PressPath(path); },
+      [](const std::string& path) { return engine::EventSystem::IsOnScreen(path); });
   return {};
 }
 
@@ -396,12 +396,20 @@ int GameMain(int argc, char** argv) {
       ++control.failures;
     }
   int failedPresses = 0;
-  for (const engine::ScriptPlayer& p : control.players) failedPresses += p.failedPresses();
+  int heldScripts = 0;
+  for (const engine::ScriptPlayer& p : control.players) {
+    failedPresses += p.failedPresses();
+    if (!p.waitingFor().empty()) {
+      engine::Log::Error("script: still waiting for \"" + p.waitingFor() + "\" when the run ended");
+      ++heldScripts;
+    }
+  }
   engine::Prefs::Save();
   control.recorder.Stop();
   ShutDown();
   if (failedPresses > 0)
     return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
+  if (heldScripts > 0) return Failed("the script waited for something that never came on screen (see the log)");
   if (control.failures > 0) return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
   return kExitOk;
 }

@@ -136,6 +136,11 @@ TEST_F(GameMainRun, AMissingSceneOrAPressThatFindsNothingFailsTheRun) {
   const RunResult noButton = Headless({"--script", Path("press.jsonl")});
   EXPECT_EQ(noButton.code, kExitFailed);
   EXPECT_NE(noButton.output.find("found no button"), std::string::npos) << noButton.output;
+
+  Write("wait.jsonl", "{\"frame\": 1, \"wait\": \"Canvas/NoSuchButton\"}\n");
+  const RunResult held = Headless({"--script", Path("wait.jsonl")});
+  EXPECT_EQ(held.code, kExitFailed);
+  EXPECT_NE(held.output.find("still waiting for \"Canvas/NoSuchButton\""), std::string::npos) << held.output;
 }
 
 TEST_F(GameMainRun, ScreenshotsAreTakenAtTheirFramesAndAtTheEnd) {

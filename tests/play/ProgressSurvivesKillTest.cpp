@@ -66,9 +66,10 @@ TEST(ProgressSurvivesKill, ResumesAtTheNextLevelAfterAKillRightAfterTheWin) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path script = dir / "win.jsonl";
-  // The gameplay screen is up after about 3.6 s (216 frames).
-  std::ofstream(script) << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
-                        << "\n";
+  // Wins as soon as the developer panel of the gameplay screen is up,
+  // however long loading takes.
+  std::ofstream(script) << R"({"frame": 1, "wait": "Gameplay/DevPanel/Panel/WinButton"})" << "\n"
+                        << R"({"frame": 1, "press": "Gameplay/DevPanel/Panel/WinButton"})" << "\n";
 
   int errFd = -1;
   const pid_t game = Launch({"--headless", "--prefs", dir.string(), "--level", "3", "--dev", "--script",
