@@ -69,8 +69,8 @@ ScriptCommand ParseLine(const std::string& line) {
   }
   if (!object.is_object()) throw LineError{"expected a JSON object, got " + object.dump()};
 
-  static const std::set<std::string> kKnown = {"frame", "finger", "x",    "y",         "phase",
-                                               "press", "key",    "text", "backspace", "focus", "wait"};
+  static const std::set<std::string> kKnown = {"frame", "finger", "x",         "y",     "phase", "press",
+                                               "key",   "text",   "backspace", "focus", "wait"};
   for (const auto& [key, unused] : object.items())
     if (!kKnown.count(key)) throw LineError{"unknown key \"" + key + "\""};
 

@@ -43,8 +43,9 @@ void ScriptPlayer::Feed(long long frame) {
 
 const std::string& ScriptPlayer::waitingFor() const {
   static const std::string kNone;
-  return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Wait ? commands_[next_].value
-                                                                                        : kNone;
+  return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Wait
+             ? commands_[next_].value
+             : kNone;
 }
 
 void ScriptPlayer::RunPresses(long long frame) {

@@ -205,7 +205,8 @@ const std::string& Resources::AssetsRoot() {
   return s.assetsRoot;
 }
 
-std::vector<std::string> Resources::AssetsPlaces(const std::string& executableFolder, const std::string& chosen) {
+std::vector<std::string> Resources::AssetsPlaces(const std::string& executableFolder,
+                                                 const std::string& chosen) {
   if (!chosen.empty()) return {chosen};
   std::vector<std::string> places;
   if (!executableFolder.empty()) {

@@ -61,8 +61,8 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T
     Log::Error("Tweens::To: a getter and a setter are both needed; no tween made");
     return {};
   }
-  return Tween(
-      NewCore(duration, std::make_unique<detail::ValueAnimator<T>>(std::move(getter), std::move(setter), end)));
+  return Tween(NewCore(
+      duration, std::make_unique<detail::ValueAnimator<T>>(std::move(getter), std::move(setter), end)));
 }
 
 // A tween of one value of a transform; the transform is its target.

@@ -101,7 +101,8 @@ void GameBoot::BootToGameplay(int levels, const std::function<void()>& configure
   // screen's buttons work.
   ASSERT_TRUE(StepUntil(
       [] {
-        return GameplayUIController::Ins && !GameplayUIController::IsAnimRuning && GameplayManager::Ins->curLevel;
+        return GameplayUIController::Ins && !GameplayUIController::IsAnimRuning &&
+               GameplayManager::Ins->curLevel;
       },
       10.f))
       << "the gameplay screen never came up";

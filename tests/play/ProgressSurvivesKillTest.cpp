@@ -68,8 +68,10 @@ TEST(ProgressSurvivesKill, ResumesAtTheNextLevelAfterAKillRightAfterTheWin) {
   const fs::path script = dir / "win.jsonl";
   // Wins as soon as the developer panel of the gameplay screen is up,
   // however long loading takes.
-  std::ofstream(script) << R"({"frame": 1, "wait": "Gameplay/DevPanel/Panel/WinButton"})" << "\n"
-                        << R"({"frame": 1, "press": "Gameplay/DevPanel/Panel/WinButton"})" << "\n";
+  std::ofstream(script) << R"({"frame": 1, "wait": "Gameplay/DevPanel/Panel/WinButton"})"
+                        << "\n"
+                        << R"({"frame": 1, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+                        << "\n";
 
   int errFd = -1;
   const pid_t game = Launch({"--headless", "--prefs", dir.string(), "--level", "3", "--dev", "--script",
