@@ -109,7 +109,7 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
   const RunResult help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay",
-                           "--prefs", "--seed", "--log-level", "--scene"})
+                           "--prefs", "--assets", "--seed", "--log-level", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
