@@ -238,6 +238,8 @@ void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& sho
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
+  app.add_option("--assets", o.assets, "Load the game's data from DIR instead of the installed Assets folder")
+      ->type_name("DIR");
   app.add_option("--seed", seed, "Seed of the random numbers (headless runs default to 1)")->type_name("N");
   app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
       ->type_name("LEVEL")
@@ -274,9 +276,9 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
 std::string LoadInput(const std::string& file, RunControl& control) {
   engine::ScriptParse parsed = engine::LoadScriptFile(file);
   if (!parsed.ok()) return parsed.error;
-  control.players.emplace_back(std::move(parsed.commands), [](const std::string& path) {
-    return engine::EventSystem::PressPath(path);
-  });
+  control.players.emplace_back(
+      std::move(parsed.commands), [](const std::string& path) { return engine::EventSystem::PressPath(path); },
+      [](const std::string& path) { return engine::EventSystem::IsOnScreen(path); });
   return {};
 }
 
@@ -382,7 +384,11 @@ int GameMain(int argc, char** argv) {
   engine::Analytics::SetFolder(folder);
   // Headless runs repeat exactly; a player gets a new game each time.
   engine::Random::Seed(o.seed ? *o.seed : o.headless ? 1 : std::random_device{}());
-  engine::Resources::Scan();
+  if (std::string error; !engine::Resources::FindAssetsRoot(engine::ExecutableFolder(), o.assets, error)) {
+    ShutDown();
+    return Failed(error);
+  }
+  engine::Log::Info("Assets: " + engine::Resources::AssetsRoot());
   engine::InputField::useOnScreenKeypad = !o.headless;
 
   if (!o.record.empty()) {
@@ -435,12 +441,20 @@ int GameMain(int argc, char** argv) {
       ++control.failures;
     }
   int failedPresses = 0;
-  for (const engine::ScriptPlayer& p : control.players) failedPresses += p.failedPresses();
+  int heldScripts = 0;
+  for (const engine::ScriptPlayer& p : control.players) {
+    failedPresses += p.failedPresses();
+    if (!p.waitingFor().empty()) {
+      engine::Log::Error("script: still waiting for \"" + p.waitingFor() + "\" when the run ended");
+      ++heldScripts;
+    }
+  }
   engine::Prefs::Save();
   control.recorder.Stop();
   ShutDown();
   if (failedPresses > 0)
     return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
+  if (heldScripts > 0) return Failed("the script waited for something that never came on screen (see the log)");
   if (control.failures > 0) return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
   return kExitOk;
 }

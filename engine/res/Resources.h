@@ -68,6 +68,16 @@ class Resources {
   // (an empty dir goes back to that default). Rescans and forgets the cache.
   static void SetAssetsRoot(const std::string& dir);
   static const std::string& AssetsRoot();
+  // The places a program looks for Assets/, in order: the folder `chosen`
+  // alone when one is given; otherwise next to the executable, the installed
+  // share folder beside its bin folder, then the source tree of a developer
+  // build.
+  static std::vector<std::string> AssetsPlaces(const std::string& executableFolder,
+                                               const std::string& chosen);
+  // Uses the first of AssetsPlaces that is a folder. False when none is,
+  // with one line naming every place tried in error.
+  static bool FindAssetsRoot(const std::string& executableFolder, const std::string& chosen,
+                             std::string& error);
   // Rescans the Resources folders; a name found in two of them is an error line.
   static void Scan();
 

@@ -52,6 +52,8 @@ class GameplayManager : public engine::Component {
   void UpdateFillBar(const par& p, bool HaveEffect);
   void CheatWin();
   void ShowHint();
+  // Stand-in: the "Rate" popup is not built yet, so the screen manager logs
+  // that it has no such screen and nothing opens.
   void OpenRate();
   void Vibrate();
   bool TurnOnOffVibrate();
