@@ -1,6 +1,7 @@
 // The cost of one frame with a scene of the size the game runs: 1,000
 // objects, 100 of them with an Update that does a little work, and 300
-// tweens looping for ever.
+// tweens looping for ever; and the same scene at 8 and 16 times the size,
+// to show how a step grows with the number of objects.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -33,12 +34,12 @@ constexpr int kObjects = 1000;
 constexpr int kUpdaters = 100;
 constexpr int kTweens = 300;
 
-void BuildScene() {
+void BuildScene(int copies) {
   engine::Scene::Active().BeginBuild();
   // 20 roots of 50 objects each, in groups two levels deep, like screens of items.
   int updaters = 0;
   int tweens = 0;
-  for (int r = 0; r < kObjects / 50; ++r) {
+  for (int r = 0; r < copies * kObjects / 50; ++r) {
     engine::GameObject* root = engine::GameObject::Create("Root" + std::to_string(r));
     engine::Transform* group = nullptr;
     for (int i = 1; i < 50; ++i) {
@@ -46,9 +47,9 @@ void BuildScene() {
       engine::GameObject* g = engine::GameObject::Create("Item" + std::to_string(i), parent);
       if (i % 7 == 1) group = g->transform();
       g->transform()->SetLocalPosition({i * 0.01f, r * 0.1f, 0});
-      if (i % 9 == 0 && updaters < kUpdaters)
+      if (i % 9 == 0 && updaters < copies * kUpdaters)
         g->AddComponent<Bobber>()->phase = static_cast<float>(updaters++);
-      if (tweens < kTweens && i % 3 == 0) {
+      if (tweens < copies * kTweens && i % 3 == 0) {
         engine::Tweens::Scale(g->transform(), 1.2f, 0.5f + 0.001f * tweens++)
             .SetLoops(-1, engine::LoopType::Restart)
             .SetEase(engine::Ease::OutBack);
@@ -61,7 +62,7 @@ void BuildScene() {
 void BM_EngineStep(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   engine::Engine::Get().Reset();
-  BuildScene();
+  BuildScene(static_cast<int>(state.range(0)));
   engine::Engine::Get().Step(1.f / 60.f);  // the Starts
   for (auto _ : state) engine::Engine::Get().Step(1.f / 60.f);
   state.counters["tweens"] = engine::Tweens::ActiveCount();
@@ -76,7 +77,7 @@ void BM_EngineStep(benchmark::State& state) {
   state.counters["updaters"] = updaters;
   engine::Engine::Get().Reset();
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
