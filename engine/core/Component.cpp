@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PoseChanges.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -41,6 +42,7 @@ void Component::SetEnabled(bool value) {
   }
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::NotePoseChange();
   if (owner_ && owner_->scene()) owner_->scene()->OnEnabledChanged(this);
 }
 

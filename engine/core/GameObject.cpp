@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/PoseChanges.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -76,6 +77,7 @@ RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTrans
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  detail::NotePoseChange();
   if (scene_) scene_->OnActivationChanged(this);
 }
 

@@ -131,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         {DivideScale(worldScale.x, ps.x), DivideScale(worldScale.y, ps.y), DivideScale(worldScale.z, ps.z)});
     SetPosition(worldPos);
   }
+  detail::NotePoseChange();
   if (g->scene_) g->scene_->OnActivationChanged(g);
 }
 
@@ -224,6 +225,7 @@ void RectTransform::SetLocalPosition(Vector3 p) {
   const Vector2 ref = AnchorReference(ParentRect(), anchorMin, anchorMax, pivot);
   anchoredPosition = {p.x - ref.x, p.y - ref.y};
   localZ_ = p.z;
+  detail::NotePoseChange();
 }
 
 Rect RectTransform::rect() const {
@@ -237,6 +239,7 @@ void RectTransform::SetSize(Vector2 size) {
   const Rect pr = ParentRect();
   sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * pr.width,
                size.y - (anchorMax.y - anchorMin.y) * pr.height};
+  detail::NotePoseChange();
 }
 
 void RectTransform::GetWorldCorners(Vector2 out[4]) const {
