@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -57,6 +58,22 @@ int RasterBucket(float pixels) {
 }
 
 float Length(Vector2 v) { return v.Magnitude(); }
+
+// Every GPU copy of a render texture gets its own number, so pixels kept in
+// one are never taken for those of another made later for the same texture.
+uint64_t gNextGpuSerial = 1;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t Bits(float f) {
+  uint32_t u = 0;
+  static_assert(sizeof u == sizeof f);
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 }  // namespace
 
@@ -113,6 +130,7 @@ void SdlGraphics::Release(uint64_t textureId) {
   if (SDL_GetRenderTarget(renderer_) == it->second) SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(it->second);
   gpuTextures_.erase(it);
+  gpuSerials_.erase(textureId);
 }
 
 // ---- views and the frame ---------------------------------------------------
@@ -128,6 +146,16 @@ void SdlGraphics::SetView(const Camera* camera, int width, int height) {
     view_.ppu = std::min(view_.width / Screen::kCanvasWidth, view_.height / Screen::kCanvasHeight) *
                 Screen::kUnitsPerWorldUnit;
   }
+}
+
+uint64_t SdlGraphics::KeptKey(const RenderTexture& texture) const {
+  const auto serial = gpuSerials_.find(texture.id());
+  if (serial == gpuSerials_.end()) return 0;
+  uint64_t h = Mix(0, serial->second);
+  h = Mix(h, texture.clearCount());
+  for (float f : {view_.centre.x, view_.centre.y, view_.ppu}) h = Mix(h, Bits(f));
+  h = Mix(h, static_cast<uint64_t>(view_.width) << 32 | static_cast<uint32_t>(view_.height));
+  return h == 0 ? 1 : h;
 }
 
 void SdlGraphics::DrawCamera(const Camera* camera) {
@@ -162,7 +190,10 @@ void SdlGraphics::RenderFrame() {
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderClear(renderer_);
     }
+    // A camera that never clears keeps what it drew: strokes add only what is new.
+    keptTarget_ = cam->clearFlags == CameraClearFlags::Nothing ? KeptKey(*cam->targetTexture) : 0;
     DrawCamera(cam);
+    keptTarget_ = 0;
   }
 
   // Back on the window first: with a texture still bound, SDL reports the
@@ -245,6 +276,7 @@ SDL_Texture* SdlGraphics::GpuTexture(const Texture& texture) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     gpuTextures_[texture.id()] = tex;
+    gpuSerials_[texture.id()] = gNextGpuSerial++;
   }
   const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
   if (rt && rt->TakeClearRequest()) {
@@ -381,13 +413,13 @@ void SdlGraphics::DrawTriangles(const std::vector<Vertex>& vertices, const Textu
   SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
-void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color) {
+void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool startCap) {
   if (points.empty() || !(width > 0)) return;
   std::vector<Vector2> pixels;
   pixels.reserve(points.size());
   for (const Vector2& p : points) pixels.push_back(WorldToTargetPixel(p));
   const float widthPx = width * view_.ppu;
-  const std::vector<Vector2> tris = LineTriangles(pixels, widthPx, DiscSegments(widthPx / 2));
+  const std::vector<Vector2> tris = LineTriangles(pixels, widthPx, DiscSegments(widthPx / 2), startCap);
   const SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> verts;
   verts.reserve(tris.size());

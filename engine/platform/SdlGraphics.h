@@ -31,13 +31,14 @@ class SdlGraphics final : public Graphics {
 
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) override;
-  void DrawPolyline(const std::vector<Vector2>& points, float width, Color color) override;
+  void DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool startCap) override;
   void DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) override;
   void DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad,
                   MaskMode mode) override;
   Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) override;
   Vector2 WorldToTargetPixel(Vector2 world) const override;
   Quad ViewQuad() const override;
+  uint64_t KeptTargetKey() const override { return keptTarget_; }
   Pixels ReadScreen() override;
   Pixels ReadTexture(const Texture& texture) override;
   bool SaveScreenshot(const std::string& file) override;
@@ -56,6 +57,8 @@ class SdlGraphics final : public Graphics {
   };
 
   void SetView(const Camera* camera, int width, int height);
+  // The key of a never-cleared texture camera's target in the current view.
+  uint64_t KeptKey(const RenderTexture& texture) const;
   void DrawCamera(const Camera* camera);
   SDL_Texture* GpuTexture(const Texture& texture);
   SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
@@ -78,7 +81,9 @@ class SdlGraphics final : public Graphics {
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
   bool software_ = false;
+  uint64_t keptTarget_ = 0;  // see KeptTargetKey
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id
+  std::unordered_map<uint64_t, uint64_t> gpuSerials_;                // render texture id -> GPU copy made
   std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;  // sprite id, raster width
   std::map<uint64_t, bool> spriteFailed_;                            // rasterising failed (logged once)
 };

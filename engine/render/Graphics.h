@@ -45,7 +45,12 @@ class RenderTexture : public Texture {
   RenderTexture(int width, int height, int depthBits = 0);
   // Empties the texture (to transparent) before its next use. A new one
   // starts empty.
-  void Clear() { clearPending_ = true; }
+  void Clear() {
+    clearPending_ = true;
+    ++clearCount_;
+  }
+  // Moves on with every Clear(): what was drawn before is gone.
+  uint64_t clearCount() const { return clearCount_; }
   // For the renderer: true once after each Clear().
   bool TakeClearRequest() const {
     const bool pending = clearPending_;
@@ -55,6 +60,7 @@ class RenderTexture : public Texture {
 
  private:
   mutable bool clearPending_ = true;
+  uint64_t clearCount_ = 0;
 };
 
 // A picture by name: "ui/button_green" is Assets/Sprites/ui/button_green.svg
@@ -162,8 +168,11 @@ class Graphics {
   virtual void DrawSprite(const SpriteDraw& draw) = 0;
   // Triangles (three vertices each); untextured when texture is null.
   virtual void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture = nullptr) = 0;
-  // A polyline of `width` world units with round caps and joins.
-  virtual void DrawPolyline(const std::vector<Vector2>& points, float width, Color color) = 0;
+  // A polyline of `width` world units with round caps and joins. Without
+  // startCap the first point gets no cap: it continues a stroke already
+  // drawn into a kept target.
+  virtual void DrawPolyline(const std::vector<Vector2>& points, float width, Color color,
+                            bool startCap = true) = 0;
   // Text laid out in the box: letters in Quicksand, emoji in Noto Color Emoji,
   // anything else in DejaVu Sans. Line breaks at '\n' and, with wrap, at spaces.
   virtual void DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) = 0;
@@ -180,6 +189,11 @@ class Graphics {
   virtual Vector2 WorldToTargetPixel(Vector2 world) const = 0;
   // Where the current view puts the world quad of the whole view.
   virtual Quad ViewQuad() const = 0;
+  // Non-zero while drawing into a target that keeps its pixels from frame to
+  // frame (a texture camera that never clears): the same value means the
+  // same texture, not cleared since, seen through the same view. 0 for
+  // targets that start empty each frame, such as the screen.
+  virtual uint64_t KeptTargetKey() const { return 0; }
 
   // Reads what was last presented (or rendered, headless) on the screen.
   virtual Pixels ReadScreen() = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -42,6 +46,65 @@ TEST(LineMesh, DotsCapsAndDegenerateInput) {
   // Repeated points add no segment, only their caps.
   EXPECT_EQ(LineTriangles({{0, 0}, {0, 0}}, 2, 8).size(), 2u * 8 * 3);
   EXPECT_EQ(LineTriangles({{0, 0}, {3, 0}}, 2, 8).size(), 6u + 2 * 8 * 3);
+}
+
+// Distance from p to the polyline through points.
+float DistanceToPolyline(Vector2 p, const std::vector<Vector2>& points) {
+  float best = Vector2::Distance(p, points.front());
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vector2 a = points[i], d = points[i + 1] - a;
+    const float len2 = d.SqrMagnitude();
+    const float t = len2 > 0 ? std::clamp(((p - a).x * d.x + (p - a).y * d.y) / len2, 0.f, 1.f) : 0.f;
+    best = std::min(best, Vector2::Distance(p, a + d * t));
+  }
+  return best;
+}
+
+bool Covered(Vector2 p, const std::vector<Vector2>& tris) {
+  const auto side = [](Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const float d1 = side(tris[i], tris[i + 1], p), d2 = side(tris[i + 1], tris[i + 2], p),
+                d3 = side(tris[i + 2], tris[i], p);
+    if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+  }
+  return false;
+}
+
+// Joins are fans over the outer side of a turn only, yet the mesh still
+// covers everything within half the width of the line, hairpins and steps
+// shorter than the width included, and nothing much beyond it.
+TEST(LineMesh, TurnsAreFilledAndStraightRunsAddNoJoins) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> points;
+  };
+  const Case cases[] = {
+      {"right angle", {{0, 0}, {10, 0}, {10, 10}}},
+      {"hairpin", {{0, 0}, {10, 0}, {0, 0.5f}}},
+      {"short zigzag", {{0, 0}, {0.6f, 0.8f}, {1.2f, 0}, {1.8f, 0.8f}, {2.4f, 0}, {2.2f, -1}}},
+      {"repeated points", {{0, 0}, {3, 0}, {3, 0}, {3, 3}}},
+  };
+  const float width = 2, r = 1;
+  for (const Case& c : cases) {
+    const std::vector<Vector2> tris = LineTriangles(c.points, width, 64);
+    for (float x = -2; x <= 12; x += 0.13f) {
+      for (float y = -2; y <= 12; y += 0.13f) {
+        const float d = DistanceToPolyline({x, y}, c.points);
+        if (d < r * 0.98f) {
+          EXPECT_TRUE(Covered({x, y}, tris)) << c.name << " at " << x << ", " << y;
+        } else if (d > r * 1.02f) {
+          EXPECT_FALSE(Covered({x, y}, tris)) << c.name << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
+  // Ten points in a straight run: nine rectangles and the two end caps.
+  std::vector<Vector2> straight;
+  for (int i = 0; i < 10; ++i) straight.push_back({static_cast<float>(i), 0});
+  EXPECT_EQ(LineTriangles(straight, width, 16).size(), (9u * 2 + 2 * 16) * 3);
+  // A stroke continued from a point already drawn leaves that cap out.
+  EXPECT_EQ(LineTriangles(straight, width, 16, false).size(), (9u * 2 + 16) * 3);
+  EXPECT_TRUE(LineTriangles({{4, 4}}, width, 16, false).empty());
 }
 
 }  // namespace
