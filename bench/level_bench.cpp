@@ -4,7 +4,7 @@
 // the erase camera drawing the stroke into the mask texture, the masked
 // cover, render). The finger sweeps back and forth along the solution, so
 // every measured frame is a frame of a stroke in progress. Rubbing is timed
-// twice: in a short stroke (lifted and started again every 30 frames) and at
+// twice: in a short stroke (started afresh every 30 frames) and at
 // the end of a long one (1,500 points already rubbed), which must cost about
 // the same. Rendering runs on the GL driver's threads too, so the figures are
 // the CPU time of the whole process.
@@ -85,13 +85,14 @@ std::vector<engine::Vector2> SweepOf(int level) {
 constexpr size_t kShortStroke = 30;
 constexpr int kLongStroke = 1500;
 
-// Lifts the finger and lands it again at `at`, outside the timing.
-void Restroke(benchmark::State& state, engine::Vector2 at) {
+// Starts the stroke line afresh at its last point, outside the timing, as a
+// new stroke would (a real lift would send a check and fail the level).
+void Restroke(benchmark::State& state) {
   state.PauseTiming();
-  Send(engine::TouchEvent::Kind::Up, at);
-  Step();
-  Send(engine::TouchEvent::Kind::Down, at);
-  Step();
+  if (engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr) {
+    const engine::Vector3 last = line->GetPosition(line->positionCount() - 1);
+    line->SetPositions({last, last});
+  }
   state.ResumeTiming();
 }
 
@@ -133,7 +134,7 @@ void StrokeFrames(benchmark::State& state, int level, size_t strokeLength = 0, i
     Step();
     if (i + 1 >= sweep.size() || (direction < 0 && i == 0)) direction = -direction;
     i = static_cast<size_t>(static_cast<int>(i) + direction);
-    if (strokeLength > 0 && ++frames % strokeLength == 0) Restroke(state, sweep[i]);
+    if (strokeLength > 0 && ++frames % strokeLength == 0) Restroke(state);
   }
   state.counters["touched"] = PlayerController::Ins && PlayerController::Ins->IsTouched ? 1 : 0;
   if (const engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr)

@@ -8,9 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/PoseChanges.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -34,6 +34,11 @@ Transform* Component::transform() const { return owner_ ? owner_->transform() : 
 
 RectTransform* Component::rectTransform() const { return owner_ ? owner_->rectTransform() : nullptr; }
 
+void Component::Update() {
+  noUpdate_ = true;
+  detail::NoteHierarchyChange();
+}
+
 void Component::SetEnabled(bool value) {
   if (IsTransform()) {
     Log::Error("SetEnabled: the Transform of " + (owner_ ? owner_->Path() : std::string("?")) +
@@ -43,6 +48,7 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   detail::NotePoseChange();
+  detail::NoteHierarchyChange();
   if (owner_ && owner_->scene()) owner_->scene()->OnEnabledChanged(this);
 }
 

@@ -132,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
   }
   detail::NotePoseChange();
+  detail::NoteHierarchyChange();
   if (g->scene_) g->scene_->OnActivationChanged(g);
 }
 
@@ -170,6 +171,7 @@ void Transform::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> moving = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moving));
+    detail::NoteHierarchyChange();
   } else if (g->scene_) {
     if (GetSiblingIndex() == std::clamp(index, 0, static_cast<int>(g->scene_->roots().size()) - 1)) return;
     Scene* scene = g->scene_;

@@ -3,7 +3,7 @@
 // parent, and the object's place in the hierarchy. World units: the camera
 // shows 10 units of height; the canvas maps 128 canvas units to one.
 #include "engine/core/Component.h"
-#include "engine/core/PoseChanges.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Types.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // query the world brings each collider's static sensor body up to date with
 // its transform, shape, layer and enabled state (a body is rebuilt only when
 // one of those changed). That walk runs once a frame and again after any
-// change made through the engine's calls (see PoseChanges.h), not on every
+// change made through the engine's calls (see SceneChanges.h), not on every
 // query; colliders made in the current frame are checked on every query, as
 // code sets their shape right after adding them. Bodies never move by
 // simulation: there is none.
