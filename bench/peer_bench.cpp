@@ -97,7 +97,9 @@ void RunFrames(benchmark::State& state, bool withQueries) {
   Prober* prober = BuildScene(withQueries);
   Engine::Get().Step(1.f / 60.f);  // the Starts
   for (auto _ : state) Engine::Get().Step(1.f / 60.f);
-  if (prober) state.counters["hits_per_frame"] = static_cast<double>(prober->found) / static_cast<double>(state.iterations() + 1);
+  if (prober)
+    state.counters["hits_per_frame"] =
+        static_cast<double>(prober->found) / static_cast<double>(state.iterations() + 1);
   state.counters["tweens"] = Tweens::ActiveCount();
   Engine::Get().Reset();
 }

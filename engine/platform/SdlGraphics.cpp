@@ -535,53 +535,14 @@ void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, con
   SDL_Vertex mv[4] = {
       ToVertex(maskQuad.corners[0], white, {0, 1}), ToVertex(maskQuad.corners[1], white, {0, 0}),
       ToVertex(maskQuad.corners[2], white, {1, 0}), ToVertex(maskQuad.corners[3], white, {1, 1})};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_Texture* result = scratch_;
 
-  if (MaskOnGpu()) {
-    // 2a. Scale the picture's alpha by the mask's, colour untouched.
-    SDL_SetTextureBlendMode(maskTex, mode == MaskMode::HideWhereCovered ? hideBlend_ : showBlend_);
-    SDL_RenderGeometry(renderer_, maskTex, mv, 4, indices, 6);
-    SDL_SetTextureBlendMode(maskTex, SDL_BLENDMODE_BLEND);
-  } else if (EnsureTarget(staging_, SDL_TEXTUREACCESS_STREAMING, SDL_PIXELFORMAT_RGBA32)) {
-    // 2b. The same on the CPU: the mask's texels under the picture are read
-    // back as an alpha plane and the picture's alpha is scaled by them. The
-    // mask quad is taken as upright, as a view quad is.
-    Pixels pic = Read(scratch_, &r);
-    const Vector2 tl = {mv[1].position.x, mv[1].position.y};
-    const Vector2 br = {mv[3].position.x, mv[3].position.y};
-    const float spanX = br.x - tl.x, spanY = br.y - tl.y;
-    int mw = 0, mh = 0;
-    SDL_QueryTexture(maskTex, nullptr, nullptr, &mw, &mh);
-    if (!pic.rgba.empty() && std::fabs(spanX) > 1e-3f && std::fabs(spanY) > 1e-3f && mw > 0 && mh > 0) {
-      const auto texelX = [&](float px) { return static_cast<int>(std::floor((px - tl.x) / spanX * mw)); };
-      const auto texelY = [&](float py) { return static_cast<int>(std::floor((py - tl.y) / spanY * mh)); };
-      // Read only the texels the picture's rectangle maps to.
-      SDL_Rect tr;
-      tr.x = std::clamp(std::min(texelX(r.x + 0.5f), texelX(r.x + r.w - 0.5f)), 0, mw - 1);
-      tr.y = std::clamp(std::min(texelY(r.y + 0.5f), texelY(r.y + r.h - 0.5f)), 0, mh - 1);
-      tr.w = std::clamp(std::max(texelX(r.x + 0.5f), texelX(r.x + r.w - 0.5f)), 0, mw - 1) - tr.x + 1;
-      tr.h = std::clamp(std::max(texelY(r.y + 0.5f), texelY(r.y + r.h - 0.5f)), 0, mh - 1) - tr.y + 1;
-      const Pixels plane = Read(maskTex, &tr);
-      const bool hide = mode == MaskMode::HideWhereCovered;
-      for (int y = 0; y < r.h && !plane.rgba.empty(); ++y) {
-        const int ty = texelY(r.y + y + 0.5f);
-        for (int x = 0; x < r.w; ++x) {
-          const int tx = texelX(r.x + x + 0.5f);
-          int coverage = 0;  // outside the mask quad nothing covers
-          if (tx >= 0 && ty >= 0 && tx < mw && ty < mh) {
-            const int px = std::clamp(tx - tr.x, 0, tr.w - 1), py = std::clamp(ty - tr.y, 0, tr.h - 1);
-            coverage = plane.rgba[(static_cast<size_t>(py) * tr.w + px) * 4 + 3];
-          }
-          const int keep = hide ? 255 - coverage : coverage;
-          uint8_t& alpha = pic.rgba[(static_cast<size_t>(y) * r.w + x) * 4 + 3];
-          alpha = static_cast<uint8_t>((alpha * keep + 127) / 255);
-        }
-      }
-      SDL_UpdateTexture(staging_, &r, pic.rgba.data(), r.w * 4);
-      result = staging_;
-    }
-  }
+  // 2. The picture's alpha scaled by the mask's, on the GPU blend mode or
+  // on the CPU.
+  if (MaskOnGpu())
+    DrawMaskGpu(maskTex, mv, mode);
+  else if (SDL_Texture* masked = DrawMaskCpu(maskTex, mv, r, mode))
+    result = masked;
 
   // 3. The masked picture onto the target.
   SDL_SetRenderTarget(renderer_, target);

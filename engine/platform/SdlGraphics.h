@@ -65,6 +65,12 @@ class SdlGraphics final : public Graphics {
   SDL_Texture* Placeholder();
   void DrawPicture(const SpriteDraw& d, SDL_BlendMode blend);
   SDL_Texture* EnsureTarget(SDL_Texture*& tex, int access, Uint32 format);
+  // The two paths of a masked draw, each in its own file: the picture is in
+  // scratch_ and maskQuad lays the mask over the target. The GPU one blends
+  // the mask into scratch_; the CPU one returns staging_ holding the result,
+  // or nullptr when it could not (the picture is then drawn unmasked).
+  void DrawMaskGpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], MaskMode mode);
+  SDL_Texture* DrawMaskCpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], const SDL_Rect& r, MaskMode mode);
   Pixels Read(SDL_Texture* target, const SDL_Rect* rect);
   SDL_Vertex ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const;
   Vector2 UvInset(SDL_Texture* tex) const;
