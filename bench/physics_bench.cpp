@@ -56,6 +56,7 @@ void RunCircleQueries(benchmark::State& state, bool autoSync) {
   const std::vector<Vector2> points = QueryPoints();
   const int mask = LayerMask::GetMask({"PassBox", "PassPoint"});
   Physics2D::SyncTransforms();
+  ++Time::frameCount;  // the level was made in an earlier frame, as in the game
   Physics2D::autoSyncTransforms = autoSync;
   size_t found = 0;
   for (auto _ : state) {
@@ -67,7 +68,7 @@ void RunCircleQueries(benchmark::State& state, bool autoSync) {
   Scene::Active().Clear();
 }
 
-// What the game pays: every query first checks each collider's transform.
+// What the game pays: the first query of a frame re-poses the colliders.
 void BM_1000CircleQueries_60Colliders(benchmark::State& state) { RunCircleQueries(state, true); }
 // Box2D's part alone, with the transforms synced once beforehand.
 void BM_1000CircleQueries_60Colliders_NoSync(benchmark::State& state) { RunCircleQueries(state, false); }
