@@ -137,7 +137,8 @@ void StrokeFrames(benchmark::State& state, int level, size_t strokeLength = 0, i
     if (strokeLength > 0 && ++frames % strokeLength == 0) Restroke(state);
   }
   state.counters["touched"] = PlayerController::Ins && PlayerController::Ins->IsTouched ? 1 : 0;
-  if (const engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr)
+  if (const engine::LineRenderer* line =
+          PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr)
     state.counters["stroke_points"] = line->positionCount();
   Send(engine::TouchEvent::Kind::Up, sweep[i]);
   Step();
@@ -150,8 +151,14 @@ void BM_EraseLevelLongStrokeFrame(benchmark::State& state) { StrokeFrames(state,
 
 BENCHMARK(BM_DrawLevelStrokeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_EraseLevelStrokeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_EraseLevelShortStrokeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(300);
-BENCHMARK(BM_EraseLevelLongStrokeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(300);
+BENCHMARK(BM_EraseLevelShortStrokeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
+BENCHMARK(BM_EraseLevelLongStrokeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 
 }  // namespace
 

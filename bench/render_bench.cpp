@@ -122,7 +122,10 @@ void BM_SvgLoad(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " px" + (state.range(1) ? ", fresh" : ", cached"));
   Scene::Active().Clear();
 }
-BENCHMARK(BM_SvgLoad)->ArgsProduct({{128, 1024}, {1, 0}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SvgLoad)
+    ->ArgsProduct({{128, 1024}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // The mesh of a 200-point rub at the eraser's width (0.75 world units at the
 // default window's 80 pixels a unit): a wavy run that keeps one direction
@@ -131,7 +134,8 @@ void BM_EraserStrokeMesh(benchmark::State& state) {
   std::vector<Vector2> points;
   for (int p = 0; p < 200; ++p) {
     const float x = static_cast<float>(p % 50) * 4.f;
-    points.push_back({(p / 50) % 2 ? 200 - x : x, static_cast<float>(p / 50) * 40.f + (p % 10 < 5 ? 0.f : 3.f)});
+    points.push_back(
+        {(p / 50) % 2 ? 200 - x : x, static_cast<float>(p / 50) * 40.f + (p % 10 < 5 ? 0.f : 3.f)});
   }
   const float width = 0.75f * 80.f;
   size_t triangles = 0;

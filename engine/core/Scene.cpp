@@ -14,7 +14,6 @@ namespace {
 // waits for the next frame rather than looping for ever.
 constexpr int kMaxRounds = 32;
 
-
 // Active in the hierarchy and not on its way out.
 bool LiveAndActive(const GameObject* g) { return g->activeInHierarchy() && !g->IsDestroyed(); }
 

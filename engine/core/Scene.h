@@ -2,10 +2,10 @@
 // Scene: owns the root objects that are alive, runs their lifecycle and the
 // deferred destroys. There is one active scene; Load replaces its objects
 // (except DontDestroyOnLoad ones) with those of a stored scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"

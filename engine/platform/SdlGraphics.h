@@ -70,7 +70,8 @@ class SdlGraphics final : public Graphics {
   // the mask into scratch_; the CPU one returns staging_ holding the result,
   // or nullptr when it could not (the picture is then drawn unmasked).
   void DrawMaskGpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], MaskMode mode);
-  SDL_Texture* DrawMaskCpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], const SDL_Rect& r, MaskMode mode);
+  SDL_Texture* DrawMaskCpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], const SDL_Rect& r,
+                           MaskMode mode);
   Pixels Read(SDL_Texture* target, const SDL_Rect* rect);
   SDL_Vertex ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const;
   Vector2 UvInset(SDL_Texture* tex) const;
@@ -87,7 +88,7 @@ class SdlGraphics final : public Graphics {
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
   bool software_ = false;
-  uint64_t keptTarget_ = 0;  // see KeptTargetKey
+  uint64_t keptTarget_ = 0;                                          // see KeptTargetKey
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id
   std::unordered_map<uint64_t, uint64_t> gpuSerials_;                // render texture id -> GPU copy made
   std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;  // sprite id, raster width

@@ -64,7 +64,8 @@ size_t LineRenderer::FirstNewPoint(uint64_t target) const {
 void LineRenderer::RememberDraw(uint64_t target) {
   // A few targets at most: the eraser's texture is made anew for each level.
   constexpr size_t kMostTargets = 4;
-  auto it = std::find_if(kept_.begin(), kept_.end(), [target](const KeptDraw& k) { return k.target == target; });
+  auto it =
+      std::find_if(kept_.begin(), kept_.end(), [target](const KeptDraw& k) { return k.target == target; });
   if (it == kept_.end()) {
     if (kept_.size() >= kMostTargets) kept_.erase(kept_.begin());
     kept_.push_back({});

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,7 +60,9 @@ float DistanceToPolyline(Vector2 p, const std::vector<Vector2>& points) {
 }
 
 bool Covered(Vector2 p, const std::vector<Vector2>& tris) {
-  const auto side = [](Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  const auto side = [](Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
   for (size_t i = 0; i + 2 < tris.size(); i += 3) {
     const float d1 = side(tris[i], tris[i + 1], p), d2 = side(tris[i + 1], tris[i + 2], p),
                 d3 = side(tris[i + 2], tris[i], p);
