@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/LineMesh.h"
 #include "engine/render/LineRenderer.h"
 
@@ -32,6 +35,72 @@ TEST(LineRenderer, BadIndicesLogAnErrorAndChangeNothing) {
   EXPECT_EQ(line->GetPosition(2), Vector3(1, 2, 0));
   line->SetPosition(2, {4, 5, 0});
   EXPECT_EQ(line->GetPosition(2), Vector3(4, 5, 0));
+  Scene::Active().Clear();
+}
+
+// Records the polylines drawn; the target it pretends to draw into keeps its
+// pixels when keptKey is not 0.
+class PolylineRecorder : public Graphics {
+ public:
+  struct Call {
+    size_t points;
+    bool startCap;
+  };
+  uint64_t keptKey = 0;
+  std::vector<Call> calls;
+
+  void DrawPolyline(const std::vector<Vector2>& points, float, Color, bool startCap) override {
+    calls.push_back({points.size(), startCap});
+  }
+  uint64_t KeptTargetKey() const override { return keptKey; }
+  void DrawSprite(const SpriteDraw&) override {}
+  void DrawTriangles(const std::vector<Vertex>&, const Texture*) override {}
+  void DrawText(const std::string&, const TextStyle&, const Quad&) override {}
+  void DrawMasked(const SpriteDraw&, const Texture&, const Quad&, MaskMode) override {}
+  Vector2 MeasureText(const std::string&, const TextStyle&, float) override { return {}; }
+  Vector2 WorldToTargetPixel(Vector2 world) const override { return world; }
+  Quad ViewQuad() const override { return {}; }
+  Pixels ReadScreen() override { return {}; }
+  Pixels ReadTexture(const Texture&) override { return {}; }
+  bool SaveScreenshot(const std::string&) override { return false; }
+  bool MaskOnGpu() const override { return false; }
+  void ForceCpuMask(bool) override {}
+  std::string RendererName() const override { return "recorder"; }
+};
+
+// Into a target that keeps its pixels, a growing stroke draws only its new
+// segments, from its last drawn point on; any other change, another look,
+// another target or a target that starts empty each frame draws it whole.
+TEST(LineRenderer, AGrowingStrokeDrawsOnlyItsNewSegmentsIntoAKeptTarget) {
+  Scene::Active().Clear();
+  auto* line = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  PolylineRecorder g;
+  const auto drawn = [&] {
+    g.calls.clear();
+    line->Draw(g);
+    return g.calls;
+  };
+  const auto is = [](const std::vector<PolylineRecorder::Call>& calls, size_t points, bool cap) {
+    return calls.size() == 1 && calls[0].points == points && calls[0].startCap == cap;
+  };
+  g.keptKey = 7;
+  EXPECT_TRUE(is(drawn(), 3, true));
+  line->AddPoint({3, 1, 0});
+  line->AddPoint({4, 1, 0});
+  EXPECT_TRUE(is(drawn(), 3, false));  // the last drawn point and the two new ones
+  EXPECT_TRUE(drawn().empty());        // nothing new
+  line->SetPosition(0, {0, 1, 0});
+  EXPECT_TRUE(is(drawn(), 5, true));
+  line->width *= 2;
+  EXPECT_TRUE(is(drawn(), 5, true));
+  g.keptKey = 8;  // another kept target, or this one cleared
+  EXPECT_TRUE(is(drawn(), 5, true));
+  g.keptKey = 0;  // the screen
+  EXPECT_TRUE(is(drawn(), 5, true));
+  EXPECT_TRUE(is(drawn(), 5, true));
+  line->Clear();
+  EXPECT_TRUE(drawn().empty());
   Scene::Active().Clear();
 }
 
