@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,10 @@ std::string KindName(LevelType type) {
 class Session {
  public:
   bool Start(std::ostream& out) {
+    // Levels are played back to back: no new ads come while checking.
+    engine::AdNetworkSettings quiet = engine::AdNetwork::Settings();
+    quiet.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(quiet);
     if (!GameplayManager::Ins) {
       folder_ =
           (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
