@@ -163,7 +163,7 @@ void ValidateDraw(const DrawLevelController& draw, int number, std::vector<std::
   if (!draw.Anim && (!draw.Win || !draw.Base)) problems.push_back("without Anim, both Win and Base must be set");
   ValidateAnim(draw.Anim.Get(), problems);
   const auto colliders = CollidersOf(draw);
-  if (!AnyOnLayer(colliders, PlayerController::kPassBoxLayer) && !AnyOnLayer(colliders, PlayerController::kPassPointLayer))
+  if (!AnyOnLayer(colliders, engine::Layer::PassBox) && !AnyOnLayer(colliders, engine::Layer::PassPoint))
     problems.push_back("no path: no collider on \"PassBox\" or \"PassPoint\"");
   if (number == kDrawTutorialLevel) {
     const engine::GameObject* hint = draw.Hint.Get();
@@ -176,7 +176,7 @@ void ValidateDraw(const DrawLevelController& draw, int number, std::vector<std::
 
 void ValidateErase(const EraseLevelController& erase, std::vector<std::string>& problems) {
   if (erase.Point.empty()) problems.push_back("Point is empty: an erase level needs at least one pass point");
-  const int areaMask = 1 << PlayerController::kPassBoxLayer;
+  const int areaMask = 1 << engine::Layer::PassBox;
   for (size_t i = 0; i < erase.Point.size(); ++i) {
     const engine::CircleCollider2D* point = erase.Point[i].Get();
     const std::string at = "Point[" + std::to_string(i) + "]";
@@ -184,7 +184,7 @@ void ValidateErase(const EraseLevelController& erase, std::vector<std::string>& 
       problems.push_back(at + " is not set");
       continue;
     }
-    if (point->gameObject()->layer != PlayerController::kPassPointLayer)
+    if (point->gameObject()->layer != engine::Layer::PassPoint)
       problems.push_back(at + " is on layer " + std::to_string(point->gameObject()->layer) + ", not 6 \"PassPoint\"");
     const Vector2 p = point->transform()->position().xy();
     if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius, areaMask))
@@ -194,7 +194,7 @@ void ValidateErase(const EraseLevelController& erase, std::vector<std::string>& 
   if (!erase.Base) problems.push_back("Base is not set");
   if (!erase.MaskObject) problems.push_back("MaskObject is not set");
   ValidateAnim(erase.Anim.Get(), problems);
-  if (!AnyOnLayer(CollidersOf(erase), PlayerController::kPassBoxLayer))
+  if (!AnyOnLayer(CollidersOf(erase), engine::Layer::PassBox))
     problems.push_back("no erase area: no collider on \"PassBox\"");
 }
 
@@ -306,7 +306,7 @@ std::vector<Stroke> LevelChecker::WrongGestures(const BaseLevelController& level
   const bool erase = level.levelType == LevelType::Erase;
   // Off the path for the pen (nothing under the point), outside the area for
   // the eraser (its circle touches no erase area).
-  const int mask = erase ? 1 << PlayerController::kPassBoxLayer
+  const int mask = erase ? 1 << engine::Layer::PassBox
                          : engine::LayerMask::GetMask({"PassBox", "PassPoint"});
   const float radius = erase ? PlayerController::kCircleRadius + 0.1f : 0.1f;
 
@@ -567,7 +567,7 @@ bool LevelChecker::RebuildPathText(const std::string& text, const std::string& f
       c["type"] = "CircleCollider2D";
       c["offset"] = Vec(p);
       c["radius"] = Round3(halfWidth);
-      kept.push_back(PieceNode(index++, PlayerController::kPassBoxLayer, c));
+      kept.push_back(PieceNode(index++, engine::Layer::PassBox, c));
     }
   } else {
     // One box per segment, stretched by half the width at both ends, so the
@@ -583,7 +583,7 @@ bool LevelChecker::RebuildPathText(const std::string& text, const std::string& f
       c["type"] = "PolygonCollider2D";
       c["points"] = ojson::array({Vec(a - along - across), Vec(b + along - across), Vec(b + along + across),
                                   Vec(a - along + across)});
-      kept.push_back(PieceNode(index++, PlayerController::kPassBoxLayer, c));
+      kept.push_back(PieceNode(index++, engine::Layer::PassBox, c));
     }
   }
   (*node)["children"] = kept;
