@@ -33,15 +33,15 @@ class TouchTool;
 // A gesture the level checker plays through the real input queue: finger 0
 // lands on the first point, passes every point and lifts at the last one.
 struct CheckGesture {
-  std::vector<engine::Vector2> points;  // world units
+  std::vector<engine::Vector2> points = {};  // world units
   // Frames the finger stays still at points[i] before going on (the scan
   // lens's rests): empty, or one entry per point.
-  std::vector<int> restFrames;
+  std::vector<int> restFrames = {};
   // Longest finger step between two frames, world units. A quick sweep, one
   // that must not leave the lens long enough on anything, uses long steps.
   float stepLength = 0.08f;
   // What failure lines call it: "a short stroke off the path".
-  std::string what;
+  std::string what = {};
 };
 
 // One live level under check. A kind's hooks read the level and add one
