@@ -38,7 +38,7 @@ std::string ScanLevel() {
   for (int i = 0; i < 10; ++i) {
     items += std::string(i ? ", " : "") + R"({"name": "Star)" + std::to_string(i) +
              R"(", "layer": 6, "rect": {"anchoredPosition": [)" + std::to_string(-270 + 60 * i) +
-             R"(, 0], "sizeDelta": [50, 50]}, "components": [{"type": "Image", "sprite": "emoji:⭐"},
+             R"(, 0], "sizeDelta": [50, 50]}, "components": [{"type": "Image", "sprite": "emoji:⭐", "raycastTarget": false},
              {"type": "CircleCollider2D", "radius": 25}]})";
     refs += std::string(i ? ", " : "") + "\"#Items/Star" + std::to_string(i) + "\"";
   }
@@ -46,11 +46,11 @@ std::string ScanLevel() {
   "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "Find them all!",
     "numItem": 1000000, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens", "FindItem": [)" +
          refs + R"(]}],
-  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_night"}]},
+  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_night", "raycastTarget": false}]},
     {"name": "Hint", "rect": {}}, {"name": "Base", "rect": {}},
     {"name": "Items", "rect": {"sizeDelta": [600, 600]}, "children": [)" +
          items + R"(]},
-    {"name": "Lens", "rect": {"sizeDelta": [150, 188], "pivot": [0.47, 0.625]}, "components": [{"type": "Image", "sprite": "levels/lens"}]}]})";
+    {"name": "Lens", "rect": {"sizeDelta": [150, 188], "pivot": [0.47, 0.625]}, "components": [{"type": "Image", "sprite": "levels/lens", "raycastTarget": false}]}]})";
 }
 
 std::string MultiLevel() {
@@ -58,11 +58,11 @@ std::string MultiLevel() {
   for (int i = 0; i < 3; ++i) {
     const std::string x = std::to_string(-200 + 200 * i);
     children += R"(, {"name": "Target)" + std::to_string(i) + R"(", "layer": 7, "rect": {"anchoredPosition": [)" + x +
-                R"(, 200], "sizeDelta": [160, 160]}, "components": [{"type": "Image", "sprite": "levels/basket"},
+                R"(, 200], "sizeDelta": [160, 160]}, "components": [{"type": "Image", "sprite": "levels/basket", "raycastTarget": false},
       {"type": "BoxCollider2D", "size": [160, 160]}, {"type": "LevelMovePointController", "id": )" +
                 std::to_string(i) + R"(}]}, {"name": "Item)" + std::to_string(i) +
                 R"(", "layer": 8, "rect": {"anchoredPosition": [)" + x +
-                R"(, -200], "sizeDelta": [100, 100]}, "components": [{"type": "Image", "sprite": "emoji:🍎"},
+                R"(, -200], "sizeDelta": [100, 100]}, "components": [{"type": "Image", "sprite": "emoji:🍎", "raycastTarget": false},
       {"type": "BoxCollider2D", "size": [100, 100]}, {"type": "LevelMoveItemController", "ItemId": )" +
                 std::to_string(i) + "}]}";
   }
@@ -70,7 +70,7 @@ std::string MultiLevel() {
   "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "Sort the fruit!",
     "IsItemRemain": true, "ItemWinPos": [[-200, 200], [0, 200], [200, 200]], "ItemWinRos": [[0, 0], [0, 0], [0, 0]],
     "ItemWinScale": [[1, 1, 1], [1, 1, 1], [1, 1, 1]], "MoveItem": ["#Item0", "#Item1", "#Item2"]}],
-  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_garden"}]})" +
+  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_garden", "raycastTarget": false}]})" +
          children + "]}";
 }
 
@@ -139,8 +139,9 @@ void BM_ScanLevelLensOverTenItemsFrame(benchmark::State& state) {
   const auto* scan = dynamic_cast<ScanLevelController*>(GameplayManager::Ins->curLevel.Get());
   const engine::Vector2 first = scan->FindItem.front()->position().xy();
   const engine::Vector2 last = scan->FindItem.back()->position().xy();
-  // The lens floats a unit above the finger.
-  SweepFrames(state, first - engine::Vector2{0.3f, 1}, last + engine::Vector2{0.3f, -1}, 0.02f);
+  // The lens floats a unit above the finger; at 0.01 units a frame it dwells long
+  // enough on each star to report.
+  SweepFrames(state, first - engine::Vector2{0.3f, 1}, last + engine::Vector2{0.3f, -1}, 0.01f);
 }
 
 void BM_MultiMoveDragFrame(benchmark::State& state) {
