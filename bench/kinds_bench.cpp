@@ -36,9 +36,10 @@ const char* kRoot = R"("rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeD
 std::string ScanLevel() {
   std::string items, refs;
   for (int i = 0; i < 10; ++i) {
-    items += std::string(i ? ", " : "") + R"({"name": "Star)" + std::to_string(i) +
-             R"(", "layer": 6, "rect": {"anchoredPosition": [)" + std::to_string(-270 + 60 * i) +
-             R"(, 0], "sizeDelta": [50, 50]}, "components": [{"type": "Image", "sprite": "emoji:⭐", "raycastTarget": false},
+    items +=
+        std::string(i ? ", " : "") + R"({"name": "Star)" + std::to_string(i) +
+        R"(", "layer": 6, "rect": {"anchoredPosition": [)" + std::to_string(-270 + 60 * i) +
+        R"(, 0], "sizeDelta": [50, 50]}, "components": [{"type": "Image", "sprite": "emoji:⭐", "raycastTarget": false},
              {"type": "CircleCollider2D", "radius": 25}]})";
     refs += std::string(i ? ", " : "") + "\"#Items/Star" + std::to_string(i) + "\"";
   }
@@ -57,14 +58,15 @@ std::string MultiLevel() {
   std::string children;
   for (int i = 0; i < 3; ++i) {
     const std::string x = std::to_string(-200 + 200 * i);
-    children += R"(, {"name": "Target)" + std::to_string(i) + R"(", "layer": 7, "rect": {"anchoredPosition": [)" + x +
-                R"(, 200], "sizeDelta": [160, 160]}, "components": [{"type": "Image", "sprite": "levels/basket", "raycastTarget": false},
+    children +=
+        R"(, {"name": "Target)" + std::to_string(i) + R"(", "layer": 7, "rect": {"anchoredPosition": [)" + x +
+        R"(, 200], "sizeDelta": [160, 160]}, "components": [{"type": "Image", "sprite": "levels/basket", "raycastTarget": false},
       {"type": "BoxCollider2D", "size": [160, 160]}, {"type": "LevelMovePointController", "id": )" +
-                std::to_string(i) + R"(}]}, {"name": "Item)" + std::to_string(i) +
-                R"(", "layer": 8, "rect": {"anchoredPosition": [)" + x +
-                R"(, -200], "sizeDelta": [100, 100]}, "components": [{"type": "Image", "sprite": "emoji:🍎", "raycastTarget": false},
+        std::to_string(i) + R"(}]}, {"name": "Item)" + std::to_string(i) +
+        R"(", "layer": 8, "rect": {"anchoredPosition": [)" + x +
+        R"(, -200], "sizeDelta": [100, 100]}, "components": [{"type": "Image", "sprite": "emoji:🍎", "raycastTarget": false},
       {"type": "BoxCollider2D", "size": [100, 100]}, {"type": "LevelMoveItemController", "ItemId": )" +
-                std::to_string(i) + "}]}";
+        std::to_string(i) + "}]}";
   }
   return std::string(R"({"version": 1, "name": "MultiBench", )") + kRoot + R"(,
   "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "Sort the fruit!",
@@ -90,7 +92,8 @@ bool OpenLevel(int level) {
   if (!booted) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const auto dir = std::filesystem::temp_directory_path() / ("tr_kinds_bench_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tr_kinds_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Log::SetLevel(engine::LogLevel::None);
     engine::Prefs::Open(dir.string());
@@ -98,7 +101,8 @@ bool OpenLevel(int level) {
     engine::Engine::Get().SetPlatform(engine::CreatePlatform(true));
     scanPrefab = engine::Resources::PrefabFromText(ScanLevel(), "scan bench level");
     multiPrefab = engine::Resources::PrefabFromText(MultiLevel(), "multi-move bench level");
-    if (!scanPrefab || !multiPrefab || !engine::Engine::Get().platform() || !engine::Scene::Active().Load("Game"))
+    if (!scanPrefab || !multiPrefab || !engine::Engine::Get().platform() ||
+        !engine::Scene::Active().Load("Game"))
       return false;
     GameplayManager::Ins->levelSource = [](int n) -> const engine::Prefab* {
       if (n == kScanLevel) return scanPrefab.get();
@@ -106,7 +110,8 @@ bool OpenLevel(int level) {
       const std::string path = "Levels/Level" + std::to_string(n);
       return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
     };
-    for (int i = 0; i < 600 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning); ++i) Step();
+    for (int i = 0; i < 600 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning); ++i)
+      Step();
     booted = GameplayManager::Ins != nullptr;
   }
   if (!booted) return false;

@@ -21,13 +21,13 @@ class LevelMoveItemController : public engine::Component {
   // Canvas units per second of the slide home.
   static constexpr float kMoveBackSpeed = 1000.f;
 
-  bool UseChangeSprite = false;           // MoveSprite while dragged, OriginalSprite at rest
+  bool UseChangeSprite = false;             // MoveSprite while dragged, OriginalSprite at rest
   engine::Handle<engine::Image> mainImage;  // the item's picture; needed with UseChangeSprite
   std::string MoveSprite;
   std::string OriginalSprite;
-  int ItemId = 0;            // matched against a target's id (multi-move levels)
-  bool IsRightItem = true;   // false: a wrong item, which never solves the level
-  bool IsMoving = false;     // sliding home; the drag refuses it meanwhile
+  int ItemId = 0;           // matched against a target's id (multi-move levels)
+  bool IsRightItem = true;  // false: a wrong item, which never solves the level
+  bool IsMoving = false;    // sliding home; the drag refuses it meanwhile
 
   // The drag tool has picked the item up.
   void OnSelectItem();

@@ -54,8 +54,8 @@ void MoveLevelController::SetShownItem(const engine::Handle<engine::RectTransfor
 LevelMoveItemController* MoveLevelController::ReportedItem(const par& p) const {
   LevelMoveItemController* item = p.GetItem(1);
   if (!item)
-    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": drag report " + p.Describe() +
-                       " has no live item; ignored");
+    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": drag report " +
+                       p.Describe() + " has no live item; ignored");
   return item;
 }
 
@@ -140,7 +140,8 @@ float MoveLevelController::GetNumFillBar(const par& p) {
 }
 
 void MoveLevelController::ShowGameOver() {
-  if (LevelMoveItemController* item = WinItem ? WinItem->gameObject()->GetComponent<LevelMoveItemController>() : nullptr)
+  if (LevelMoveItemController* item =
+          WinItem ? WinItem->gameObject()->GetComponent<LevelMoveItemController>() : nullptr)
     ShowGameOverFor(*item);
   else
     engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() +

@@ -24,16 +24,16 @@ class MoveLevelController : public BaseLevelController {
   bool IsItemRemain = false;  // the winning item stays visible at the end (else it is hidden)
   bool IsReverse = false;     // the item must end over no target
   bool IsFreeMove = false;    // a released item stays where it was dropped
-  engine::Handle<engine::CharacterAnimation> Anim;  // may be unset
-  engine::Handle<engine::GameObject> WinPoint;      // where the move tutorial's hand goes
-  engine::Handle<engine::GameObject> Hint;          // may be unset
-  engine::Handle<engine::GameObject> Win;           // may be unset
-  engine::Handle<engine::GameObject> Base;          // may be unset; required with GameOver
-  engine::Vector2 WinPos;                           // canvas units; (0, 0): not given
-  engine::Vector3 WinRot;                           // Euler angles of the winning item, degrees
+  engine::Handle<engine::CharacterAnimation> Anim;              // may be unset
+  engine::Handle<engine::GameObject> WinPoint;                  // where the move tutorial's hand goes
+  engine::Handle<engine::GameObject> Hint;                      // may be unset
+  engine::Handle<engine::GameObject> Win;                       // may be unset
+  engine::Handle<engine::GameObject> Base;                      // may be unset; required with GameOver
+  engine::Vector2 WinPos;                                       // canvas units; (0, 0): not given
+  engine::Vector3 WinRot;                                       // Euler angles of the winning item, degrees
   std::vector<engine::Handle<engine::RectTransform>> MoveItem;  // the first one leads hint and tutorial
-  engine::Handle<engine::GameObject> GameOver;      // shown for a wrong item; may be unset
-  float gameoverShowTime = 1.5f;                    // seconds
+  engine::Handle<engine::GameObject> GameOver;                  // shown for a wrong item; may be unset
+  float gameoverShowTime = 1.5f;                                // seconds
 
   MoveLevelController() { levelType = LevelType::Move; }
 

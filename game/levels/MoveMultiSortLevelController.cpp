@@ -12,7 +12,8 @@
 
 namespace {
 
-const bool kRegistered = engine::RegisterComponent<MoveMultiSortLevelController>("MoveMultiSortLevelController");
+const bool kRegistered =
+    engine::RegisterComponent<MoveMultiSortLevelController>("MoveMultiSortLevelController");
 
 void SetShown(const engine::Handle<engine::RectTransform>& rect, bool shown) {
   if (engine::RectTransform* r = rect.Get()) r->gameObject()->SetActive(shown);

@@ -25,8 +25,8 @@ const LevelMovePointController* ReportedTarget(const par& p) {
 
 void MultiMoveLevelController::Fields(engine::FieldVisitor& v) {
   MoveLevelController::Fields(v);
-  v.Field("ItemWinPos", ItemWinPos);      // canvas units
-  v.Field("ItemWinRos", ItemWinRos);      // degrees
+  v.Field("ItemWinPos", ItemWinPos);  // canvas units
+  v.Field("ItemWinRos", ItemWinRos);  // degrees
   v.Field("ItemWinScale", ItemWinScale);
   v.Field("IsWinOffItem", IsWinOffItem);
 }
@@ -40,8 +40,9 @@ void MultiMoveLevelController::PlaceByLists(LevelMoveItemController& item) {
   const int k = item.ItemId;
   const auto fits = [k](size_t n) { return k >= 0 && static_cast<size_t>(k) < n; };
   if (!fits(ItemWinPos.size()) || !fits(ItemWinRos.size()) || !fits(ItemWinScale.size())) {
-    engine::Log::Error("MultiMoveLevelController on " + gameObject()->Path() + ": ItemId " + std::to_string(k) +
-                       " of " + item.gameObject()->name + " is outside ItemWinPos/ItemWinRos/ItemWinScale (" +
+    engine::Log::Error("MultiMoveLevelController on " + gameObject()->Path() + ": ItemId " +
+                       std::to_string(k) + " of " + item.gameObject()->name +
+                       " is outside ItemWinPos/ItemWinRos/ItemWinScale (" +
                        std::to_string(ItemWinPos.size()) + "/" + std::to_string(ItemWinRos.size()) + "/" +
                        std::to_string(ItemWinScale.size()) + "); the item stays where it is");
     return;

@@ -41,7 +41,8 @@ void ScanLevelController::OnLevelStart() {
   if (engine::RectTransform* lens = ScanTool.Get())
     lens->gameObject()->SetActive(true);
   else
-    engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": ScanTool is not set; there is no lens");
+    engine::Log::Error("ScanLevelController on " + gameObject()->Path() +
+                       ": ScanTool is not set; there is no lens");
   LevelAnimations::SetShownRequired(Hint, false, *this, "Hint");
   LevelAnimations::SetShownRequired(Base, true, *this, "Base");
   if (HideBase) {
@@ -73,8 +74,9 @@ void ScanLevelController::OnLevelEnd() {
       if (!item || !IsWaitingToBeFound(*item)) continue;
       engine::RectTransform* box = k < ItemBox.size() ? ItemBox[k].Get() : nullptr;
       if (!box) {
-        engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": no ItemBox[" + std::to_string(k) +
-                           "] for " + item->gameObject()->name + "; the item stays where it is");
+        engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": no ItemBox[" +
+                           std::to_string(k) + "] for " + item->gameObject()->name +
+                           "; the item stays where it is");
         continue;
       }
       item->SetParent(box, true);
@@ -106,9 +108,10 @@ bool ScanLevelController::FlyToBox(engine::Transform& item, int32_t count, engin
   engine::RectTransform* box =
       index >= 0 && static_cast<size_t>(index) < ItemBox.size() ? ItemBox[index].Get() : nullptr;
   if (!box) {
-    engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": report " + std::to_string(count) +
-                       " found " + item.gameObject()->name + " but there is no ItemBox[" + std::to_string(index) +
-                       "] (" + std::to_string(ItemBox.size()) + " boxes); the item stays where it is");
+    engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": report " +
+                       std::to_string(count) + " found " + item.gameObject()->name +
+                       " but there is no ItemBox[" + std::to_string(index) + "] (" +
+                       std::to_string(ItemBox.size()) + " boxes); the item stays where it is");
     return false;
   }
   const engine::Vector3 target = box->position();
@@ -151,8 +154,8 @@ void ScanLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
 
 float ScanLevelController::GetNumFillBar(const par& p) {
   if (numItem <= 0) {
-    engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": numItem " + std::to_string(numItem) +
-                       " must be above 0; the bar stays at 0%");
+    engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": numItem " +
+                       std::to_string(numItem) + " must be above 0; the bar stays at 0%");
     return 0.f;
   }
   return static_cast<float>(p.GetInt(0)) / static_cast<float>(numItem);

@@ -32,10 +32,10 @@ class ScanLevelController : public BaseLevelController {
   engine::Handle<engine::CharacterAnimation> Anim;  // may be unset
   engine::Handle<engine::GameObject> Win;           // may be unset when HideBase is unset
   engine::Handle<engine::GameObject> Base;
-  engine::Handle<engine::GameObject> HideBase;      // may be unset
-  engine::Handle<engine::RectTransform> ScanTool;   // the lens
-  engine::Vector2 WinPos;                           // plain scan: lens at the end, canvas units; (0, 0) leaves it
-  std::vector<engine::Handle<engine::Transform>> FindItem;    // find items: under "Items" until found
+  engine::Handle<engine::GameObject> HideBase;     // may be unset
+  engine::Handle<engine::RectTransform> ScanTool;  // the lens
+  engine::Vector2 WinPos;  // plain scan: lens at the end, canvas units; (0, 0) leaves it
+  std::vector<engine::Handle<engine::Transform>> FindItem;     // find items: under "Items" until found
   std::vector<engine::Handle<engine::RectTransform>> ItemBox;  // find items: the tray, in fill order
 
   ScanLevelController() { levelType = LevelType::Scan; }

@@ -15,7 +15,8 @@ bool DragTool::Arm(PlayerController& tools, BaseLevelController&) {
   return true;
 }
 
-void DragTool::Report(PlayerController& tools, LevelMoveItemController& item, engine::Vector2 at, Moment moment) {
+void DragTool::Report(PlayerController& tools, LevelMoveItemController& item, engine::Vector2 at,
+                      Moment moment) {
   const engine::Collider2D* target = tools.PointTest(at);
   const bool released = moment == Moment::Release;
   if (target) {
@@ -63,7 +64,8 @@ bool DragTool::Landing(PlayerController& tools, engine::Vector2 world) {
 
 void DragTool::Move(PlayerController& tools, engine::Vector2 world) {
   engine::Transform* picture = tools.toolTransform();
-  LevelMoveItemController* item = picture ? picture->gameObject()->GetComponent<LevelMoveItemController>() : nullptr;
+  LevelMoveItemController* item =
+      picture ? picture->gameObject()->GetComponent<LevelMoveItemController>() : nullptr;
   if (!item) {
     engine::Log::Error("DragTool: the dragged item is gone; the drag ends");
     tools.IsTouched = false;

@@ -14,7 +14,7 @@ class ScanLevelController;
 
 class LensTool : public TouchTool {
  public:
-  static constexpr float kMovingDwell = 0.5f;   // seconds
+  static constexpr float kMovingDwell = 0.5f;    // seconds
   static constexpr float kRestingDwell = 0.75f;  // seconds
   static constexpr float kLift = 1.f;            // lens above the finger, world units
 

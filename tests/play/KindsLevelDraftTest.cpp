@@ -55,7 +55,8 @@ class KindsDrafts : public ToolsBoot {
       if (i > 0) {
         const Vector2 a = g.points[i - 1], b = g.points[i];
         const int steps = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(a, b) / g.stepLength)));
-        for (int k = 1; k <= steps; ++k) Move(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+        for (int k = 1; k <= steps; ++k)
+          Move(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
       }
       if (i < g.restFrames.size()) Step(g.restFrames[i]);
     }
@@ -113,7 +114,8 @@ TEST_F(KindsDrafts, ScreenshotOfTheSnowmanHalfBuilt) {
   auto drag = [&](int item, float share) {
     const Vector2 from = sort.MoveItem[item]->position().xy();
     Down(from);
-    for (int k = 1; k <= 20 && Tools().IsTouched; ++k) Move(from + (spot - from) * (share * static_cast<float>(k) / 20.f));
+    for (int k = 1; k <= 20 && Tools().IsTouched; ++k)
+      Move(from + (spot - from) * (share * static_cast<float>(k) / 20.f));
   };
   drag(0, 1);
   Up(spot);

@@ -25,33 +25,36 @@ using engine::Vector2;
 // Items and targets are rect objects of the level (canvas units, 128 to a
 // world unit): targets are 160 x 160 boxes on "PassBox", items 100 x 100.
 std::string Item(const std::string& name, float x, float y, int id = 0, bool right = true) {
-  return R"({"name": ")" + name + R"(", "layer": 8, "rect": {"anchoredPosition": [)" + std::to_string(x) + ", " +
-         std::to_string(y) + R"(]}, "components": [{"type": "BoxCollider2D", "size": [100, 100]},
+  return R"({"name": ")" + name + R"(", "layer": 8, "rect": {"anchoredPosition": [)" + std::to_string(x) +
+         ", " + std::to_string(y) + R"(]}, "components": [{"type": "BoxCollider2D", "size": [100, 100]},
      {"type": "LevelMoveItemController", "ItemId": )" +
          std::to_string(id) + R"(, "IsRightItem": )" + (right ? "true" : "false") + "}]}";
 }
 std::string Target(const std::string& name, float x, float y, int id, bool marker = true) {
-  return R"({"name": ")" + name + R"(", "layer": 7, "rect": {"anchoredPosition": [)" + std::to_string(x) + ", " +
-         std::to_string(y) + R"(]}, "components": [{"type": "BoxCollider2D", "size": [160, 160]})" +
+  return R"({"name": ")" + name + R"(", "layer": 7, "rect": {"anchoredPosition": [)" + std::to_string(x) +
+         ", " + std::to_string(y) + R"(]}, "components": [{"type": "BoxCollider2D", "size": [160, 160]})" +
          (marker ? R"(, {"type": "LevelMovePointController", "id": )" + std::to_string(id) + "}" : "") + "]}";
 }
 std::string Anim(const std::vector<std::string>& names) {
   std::string clips;
   for (const std::string& n : names)
-    clips += std::string(clips.empty() ? "" : ", ") + R"({"name": ")" + n + R"(", "duration": 0.5, "tracks": []})";
-  return R"({"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [)" + clips + "]}]}";
+    clips +=
+        std::string(clips.empty() ? "" : ", ") + R"({"name": ")" + n + R"(", "duration": 0.5, "tracks": []})";
+  return R"({"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [)" + clips +
+         "]}]}";
 }
 const char* kRoot = R"("rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})";
 
 // A bone (right) and a sock (wrong) at the bottom, the dog's bowl at the top.
 std::string MoveFixture(const std::string& options) {
   return std::string(R"({"version": 1, "name": "MoveFixture", )") + kRoot + R"(,
-  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "Feed the dog!", )" + options +
+  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "Feed the dog!", )" +
+         options +
          R"(, "Anim": "#Character", "WinPoint": "#Bowl", "Hint": "#Hint", "Win": "#Win", "Base": "#Base",
     "MoveItem": ["#Bone", "#Sock"]}],
   "children": [{"name": "Hint", "rect": {}}, {"name": "Win"}, {"name": "Base"}, {"name": "GameOver"}, )" +
-         Anim({"quest", "solve", "end"}) + ", " + Target("Bowl", 0, 250, 0) + ", " + Item("Bone", -200, -250) +
-         ", " + Item("Sock", 200, -250, 0, false) + "]}";
+         Anim({"quest", "solve", "end"}) + ", " + Target("Bowl", 0, 250, 0) + ", " +
+         Item("Bone", -200, -250) + ", " + Item("Sock", 200, -250, 0, false) + "]}";
 }
 
 // Three animals' bowls 0..2 in a row at the top, a fourth area without a
@@ -63,9 +66,10 @@ std::string MultiMoveFixture() {
     "ItemWinRos": [[0, 0], [0, 0], [0, 0]], "ItemWinScale": [[0.8, 0.8, 1], [0.8, 0.8, 1], [0.8, 0.8, 1]],
     "Anim": "#Character", "Win": "#Win", "Base": "#Base", "MoveItem": ["#Carrot", "#Bone", "#Fish"]}],
   "children": [{"name": "Win"}, {"name": "Base"}, )" +
-         Anim({"quest", "solve", "end"}) + ", " + Target("Rabbit", -250, 250, 0) + ", " + Target("Dog", 0, 250, 1) +
-         ", " + Target("Cat", 250, 250, 2) + ", " + Target("Rug", 0, 0, 0, false) + ", " +
-         Item("Carrot", -250, -300, 0) + ", " + Item("Bone", 0, -300, 1) + ", " + Item("Fish", 250, -300, 2) + "]}";
+         Anim({"quest", "solve", "end"}) + ", " + Target("Rabbit", -250, 250, 0) + ", " +
+         Target("Dog", 0, 250, 1) + ", " + Target("Cat", 250, 250, 2) + ", " + Target("Rug", 0, 0, 0, false) +
+         ", " + Item("Carrot", -250, -300, 0) + ", " + Item("Bone", 0, -300, 1) + ", " +
+         Item("Fish", 250, -300, 2) + "]}";
 }
 
 // Three snowballs to stack in order on the snowman's spot.
@@ -297,7 +301,8 @@ TEST_F(MovePlay, MultiMoveItemByItemWithTheBar) {
   Up(WorldOf("Rug"));
   EXPECT_TRUE(ItemNamed("Carrot")->IsMoving);
   Step(90);
-  const std::vector<std::pair<std::string, std::string>> order = {{"Carrot", "Rabbit"}, {"Bone", "Dog"}, {"Fish", "Cat"}};
+  const std::vector<std::pair<std::string, std::string>> order = {
+      {"Carrot", "Rabbit"}, {"Bone", "Dog"}, {"Fish", "Cat"}};
   const float expected[] = {1 / 3.f, 2 / 3.f, 1.f};
   for (size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i].first);
@@ -316,7 +321,9 @@ TEST_F(MovePlay, MultiMoveItemByItemWithTheBar) {
 TEST_F(MovePlay, MultiSortInOrderAndOutOfOrder) {
   Open(kSort);
   auto* level = dynamic_cast<MoveMultiSortLevelController*>(Level());
-  auto anim = [&] { return Find("Character")->GetComponent<engine::CharacterAnimation>()->currentAnimation(); };
+  auto anim = [&] {
+    return Find("Character")->GetComponent<engine::CharacterAnimation>()->currentAnimation();
+  };
   EXPECT_EQ(anim(), "quest");
   // The middle ball first: nothing while dragged, home and a failed attempt on release.
   DragTo("Middle", WorldOf("Spot"));

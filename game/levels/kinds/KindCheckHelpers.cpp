@@ -22,12 +22,15 @@ std::vector<engine::Collider2D*> Targets(const BaseLevelController& level) {
   std::vector<engine::Collider2D*> out;
   for (engine::Collider2D* c : level.gameObject()->GetComponentsInChildren<engine::Collider2D>()) {
     const int layer = c->gameObject()->layer;
-    if (c->enabled() && (layer == engine::Layer::PassBox || layer == engine::Layer::PassPoint)) out.push_back(c);
+    if (c->enabled() && (layer == engine::Layer::PassBox || layer == engine::Layer::PassPoint))
+      out.push_back(c);
   }
   return out;
 }
 
-bool OverTarget(engine::Vector2 world) { return engine::Physics2D::OverlapPoint(world, kTargetMask) != nullptr; }
+bool OverTarget(engine::Vector2 world) {
+  return engine::Physics2D::OverlapPoint(world, kTargetMask) != nullptr;
+}
 
 engine::Vector2 FreeSpot(const BaseLevelController& level, engine::Vector2 near, float radius) {
   const engine::Vector2 centre = level.transform()->position().xy();

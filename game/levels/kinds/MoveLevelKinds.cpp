@@ -52,7 +52,8 @@ void ValidateItems(LevelCheck& check, const Items& items) {
     }
     if (!rect->gameObject()->GetComponent<LevelMoveItemController>())
       check.Problem(name + " (" + rect->gameObject()->name + ") has no LevelMoveItemController");
-    if (rect->gameObject()->layer != engine::Layer::MoveItem || !rect->gameObject()->GetComponent<engine::Collider2D>())
+    if (rect->gameObject()->layer != engine::Layer::MoveItem ||
+        !rect->gameObject()->GetComponent<engine::Collider2D>())
       check.Problem(name + " (" + rect->gameObject()->name + ") needs a collider on the MoveItem layer");
   }
 }
@@ -128,9 +129,11 @@ std::vector<CheckGesture> MoveWrong(const BaseLevelController& level, const std:
   for (size_t k = 0; k < move->MoveItem.size(); ++k) {
     const LevelMoveItemController* item = ItemAt(move->MoveItem, k);
     if (!item || item->IsRightItem) continue;
-    const Vector2 to = move->IsReverse ? KindChecks::FreeSpot(level, WorldOf(*item)) : target ? target->bounds().Center()
-                                                                                              : WorldOf(*item);
-    out.push_back(Drag(*item, to, "a wrong item (" + item->gameObject()->name + ") where the right one goes"));
+    const Vector2 to = move->IsReverse ? KindChecks::FreeSpot(level, WorldOf(*item))
+                       : target        ? target->bounds().Center()
+                                       : WorldOf(*item);
+    out.push_back(
+        Drag(*item, to, "a wrong item (" + item->gameObject()->name + ") where the right one goes"));
   }
   if (const LevelMoveItemController* right = FirstItem(*move, true)) {
     const Vector2 home = WorldOf(*right);
@@ -152,7 +155,8 @@ void ValidateMultiMove(LevelCheck& check) {
   const auto* multi = dynamic_cast<const MultiMoveLevelController*>(&check.level);
   if (!multi) return check.Problem("the root is not a MultiMoveLevelController");
   ValidateMoveCommon(check, *multi);
-  if (multi->IsReverse) check.Problem("IsReverse: a reversed multi-move level has no target to place an item on");
+  if (multi->IsReverse)
+    check.Problem("IsReverse: a reversed multi-move level has no target to place an item on");
   int right = 0;
   for (size_t k = 0; k < multi->MoveItem.size(); ++k) {
     const LevelMoveItemController* item = ItemAt(multi->MoveItem, k);
@@ -164,9 +168,11 @@ void ValidateMultiMove(LevelCheck& check) {
     if (!fits(multi->itemWinPos().size()) || !fits(multi->itemWinRos().size()) ||
         !fits(multi->itemWinScale().size()))
       check.Problem(name + ": ItemId is outside ItemWinPos/ItemWinRos/ItemWinScale (" +
-                    std::to_string(multi->itemWinPos().size()) + "/" + std::to_string(multi->itemWinRos().size()) +
-                    "/" + std::to_string(multi->itemWinScale().size()) + " entries)");
-    if (!TargetWithId(*multi, id)) check.Problem(name + ": no target has a LevelMovePointController with that id");
+                    std::to_string(multi->itemWinPos().size()) + "/" +
+                    std::to_string(multi->itemWinRos().size()) + "/" +
+                    std::to_string(multi->itemWinScale().size()) + " entries)");
+    if (!TargetWithId(*multi, id))
+      check.Problem(name + ": no target has a LevelMovePointController with that id");
   }
   if (multi->itemsToPlace() != right)
     check.Problem("ItemWinPos has " + std::to_string(multi->itemsToPlace()) + " entries but there are " +
@@ -181,7 +187,8 @@ std::vector<CheckGesture> MultiMoveSolution(const BaseLevelController& level) {
     const LevelMoveItemController* item = ItemAt(multi->MoveItem, k);
     if (!item || !item->IsRightItem) continue;
     if (engine::Collider2D* target = TargetWithId(level, item->ItemId))
-      out.push_back(Drag(*item, target->bounds().Center(), item->gameObject()->name + " onto its own target"));
+      out.push_back(
+          Drag(*item, target->bounds().Center(), item->gameObject()->name + " onto its own target"));
   }
   return out;
 }
@@ -196,8 +203,9 @@ std::vector<CheckGesture> MultiMoveWrong(const BaseLevelController& level, const
     for (engine::Collider2D* c : KindChecks::Targets(level)) {
       const auto* point = c->gameObject()->GetComponent<LevelMovePointController>();
       if (item->IsRightItem && point && point->id == item->ItemId) continue;
-      out.push_back(Drag(*item, c->bounds().Center(),
-                         item->gameObject()->name + " onto " + c->gameObject()->name + ", not its own target"));
+      out.push_back(
+          Drag(*item, c->bounds().Center(),
+               item->gameObject()->name + " onto " + c->gameObject()->name + ", not its own target"));
       break;  // one wrong target per item is enough
     }
   }
@@ -221,7 +229,8 @@ void ValidateMultiSort(LevelCheck& check) {
       check.Problem("MoveItem[" + std::to_string(k) + "] has IsRightItem clear: it can never be sorted");
   if (sort->Item && sort->ItemSprites.size() < sort->MoveItem.size() + 1)
     check.Problem("ItemSprites has " + std::to_string(sort->ItemSprites.size()) + " stage pictures; " +
-                  std::to_string(sort->MoveItem.size()) + " items need " + std::to_string(sort->MoveItem.size() + 1));
+                  std::to_string(sort->MoveItem.size()) + " items need " +
+                  std::to_string(sort->MoveItem.size() + 1));
   if (!SortTarget(*sort)) check.Problem("no target: no collider on PassBox or PassPoint");
   if (const engine::CharacterAnimation* anim = sort->Anim.Get()) {
     std::vector<std::string> names;
@@ -239,7 +248,8 @@ std::vector<CheckGesture> MultiSortSolution(const BaseLevelController& level) {
   std::vector<CheckGesture> out;
   for (size_t k = 0; k < sort->MoveItem.size(); ++k)
     if (const auto* item = ItemAt(sort->MoveItem, k))
-      out.push_back(Drag(*item, target->bounds().Center(), "item " + std::to_string(k + 1) + " of the order"));
+      out.push_back(
+          Drag(*item, target->bounds().Center(), "item " + std::to_string(k + 1) + " of the order"));
   return out;
 }
 

@@ -34,7 +34,8 @@ bool IsTargetCollider(const engine::Collider2D& c) {
 void Validate(LevelCheck& check) {
   const auto* scan = dynamic_cast<const ScanLevelController*>(&check.level);
   if (!scan) return check.Problem("the root is not a ScanLevelController");
-  if (scan->numItem <= 0) check.Problem("numItem is " + std::to_string(scan->numItem) + "; it must be 1 or more");
+  if (scan->numItem <= 0)
+    check.Problem("numItem is " + std::to_string(scan->numItem) + "; it must be 1 or more");
   if (!scan->ScanTool) check.Problem("ScanTool (the lens) is not set");
   if (!scan->Hint) check.Problem("Hint is not set");
   if (!scan->Base) check.Problem("Base is not set");
@@ -45,7 +46,8 @@ void Validate(LevelCheck& check) {
     check.Problem("level 10 shows the scan tutorial, which needs a first item in FindItem");
 
   if (!scan->IsFindItem) {
-    if (KindChecks::Targets(check.level).empty()) check.Problem("nothing to find: no collider on PassBox or PassPoint");
+    if (KindChecks::Targets(check.level).empty())
+      check.Problem("nothing to find: no collider on PassBox or PassPoint");
     return;
   }
   if (scan->FindItem.empty()) check.Problem("IsFindItem is set but FindItem is empty");
@@ -59,7 +61,8 @@ void Validate(LevelCheck& check) {
     bool findable = false;
     for (const engine::Collider2D* c : item->gameObject()->GetComponents<engine::Collider2D>())
       findable = findable || IsTargetCollider(*c);
-    if (!findable) check.Problem(name + " (" + item->gameObject()->name + ") has no collider on PassBox or PassPoint");
+    if (!findable)
+      check.Problem(name + " (" + item->gameObject()->name + ") has no collider on PassBox or PassPoint");
     const engine::Transform* parent = item->parent();
     if (!parent || parent->gameObject()->name != ScanLevelController::kItemsParent)
       check.Problem(name + " (" + item->gameObject()->name + ") is not a child of \"Items\"");
@@ -103,8 +106,8 @@ std::vector<CheckGesture> Solution(const BaseLevelController& level) {
     int rest = kDwellFrames;
     if (scan->IsFindItem && k < scan->ItemBox.size() && scan->ItemBox[k]) {
       // Wait for the flight to the box too, so the last verdict is in before the lift.
-      const float flight = Vector2::Distance(points[k], scan->ItemBox[k]->position().xy()) /
-                           ScanLevelController::kFlightSpeed;
+      const float flight =
+          Vector2::Distance(points[k], scan->ItemBox[k]->position().xy()) / ScanLevelController::kFlightSpeed;
       rest += static_cast<int>(std::ceil(flight * 60.f)) + 5;
     } else if (!scan->IsFindItem) {
       rest += scan->numItem;  // a report every frame until the count reaches numItem

@@ -1,7 +1,6 @@
-#include "game/levels/LevelMoveItemController.h"
-
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "game/levels/LevelMoveItemController.h"
 #include "game/tools/PlayerController.h"
 #include "tests/game/levels/LevelFixture.h"
 

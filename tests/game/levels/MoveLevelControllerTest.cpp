@@ -1,6 +1,5 @@
-#include "game/levels/MoveLevelController.h"
-
 #include "engine/anim/CharacterAnimation.h"
+#include "game/levels/MoveLevelController.h"
 #include "tests/game/levels/MoveLevelFixture.h"
 
 namespace {
@@ -78,7 +77,8 @@ TEST_F(MoveLevel, VerdictTable) {
       {"reversed: right item released over the target", reverse, true, kReleasedOver, false, false, true},
       {"wrong item over the target, game over", {}, false, kOver, false, true, false},
       {"wrong item over the target, no game over", noGameOver, false, kOver, false, false, false},
-      {"wrong item released over the target, no game over", noGameOver, false, kReleasedOver, false, false, true},
+      {"wrong item released over the target, no game over", noGameOver, false, kReleasedOver, false, false,
+       true},
       {"reversed: wrong item away, game over", reverse, false, kAway, false, true, false},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,12 @@ TEST_F(MoveLevel, TheWinningItemAtTheEnd) {
       {"hidden", {}, true, false, {300, 300}, 0},
       {"remains where dropped", {.remain = true}, true, true, {300, 300}, 0},
       {"remains at WinPos, turned", {.remain = true, .winPos = "[40, 50]"}, true, true, {40, 50}, 30},
-      {"CheatWin: CheatWinItem at CheatWinPos", {.remain = true, .cheatWinItem = "Key"}, false, true, {7, 8}, 30},
+      {"CheatWin: CheatWinItem at CheatWinPos",
+       {.remain = true, .cheatWinItem = "Key"},
+       false,
+       true,
+       {7, 8},
+       30},
       {"CheatWin: CheatWinItem hidden", {.cheatWinItem = "Key"}, false, false, {300, 300}, 0},
       {"CheatWin without CheatWinItem", {.remain = true}, false, true, {300, 300}, 0},
   };

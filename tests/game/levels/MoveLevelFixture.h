@@ -24,8 +24,8 @@ struct ItemSpec {
 inline std::string ItemsJson(const std::vector<ItemSpec>& items) {
   std::string out;
   for (const ItemSpec& i : items) {
-    out += R"(, {"name": ")" + i.name + R"(", "layer": 8, "rect": {"anchoredPosition": [)" + std::to_string(i.x) +
-           ", " + std::to_string(i.y) + R"(], "sizeDelta": [100, 80]},
+    out += R"(, {"name": ")" + i.name + R"(", "layer": 8, "rect": {"anchoredPosition": [)" +
+           std::to_string(i.x) + ", " + std::to_string(i.y) + R"(], "sizeDelta": [100, 80]},
       "components": [{"type": "BoxCollider2D", "size": [100, 80]},
                      {"type": "LevelMoveItemController", "ItemId": )" +
            std::to_string(i.itemId) + R"(, "IsRightItem": )" + (i.right ? "true" : "false") + "}]}";
@@ -55,8 +55,10 @@ inline std::string AnimJson(int stages = 1) {
   std::string clips = R"({"name": "quest", "duration": 1, "tracks": []})";
   for (int k = 1; k < stages; ++k)
     clips += R"(, {"name": "quest)" + std::to_string(k) + R"(", "duration": 1, "tracks": []})";
-  clips += R"(, {"name": "solve", "duration": 0.5, "tracks": []}, {"name": "end", "duration": 1, "tracks": []})";
-  return R"({"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [)" + clips + "]}]}";
+  clips +=
+      R"(, {"name": "solve", "duration": 0.5, "tracks": []}, {"name": "end", "duration": 1, "tracks": []})";
+  return R"({"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [)" + clips +
+         "]}]}";
 }
 
 class MoveLevelFixture : public LevelFixture {

@@ -1,7 +1,6 @@
-#include "game/levels/MoveMultiSortLevelController.h"
-
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/ui/Image.h"
+#include "game/levels/MoveMultiSortLevelController.h"
 #include "tests/game/levels/MoveLevelFixture.h"
 
 namespace {

@@ -1,6 +1,5 @@
-#include "game/levels/MultiMoveLevelController.h"
-
 #include "engine/physics/Collider2D.h"
+#include "game/levels/MultiMoveLevelController.h"
 #include "tests/game/levels/MoveLevelFixture.h"
 
 namespace {
@@ -23,7 +22,8 @@ std::string MultiJson(const MultiOptions& o) {
     "IsItemRemain": )" +
          std::string(o.remain ? "true" : "false") + R"(, "IsFreeMove": )" + (o.freeMove ? "true" : "false") +
          R"(, "IsWinOffItem": )" + (o.winOff ? "true" : "false") + R"(,
-    "ItemWinPos": )" + o.winPos +
+    "ItemWinPos": )" +
+         o.winPos +
          R"(, "ItemWinRos": [[0, 0], [0, 0], [0, 180]], "ItemWinScale": [[2, 2, 1], [1, 1, 1], [1, 1, 1]],
     "Anim": "#Character", "Win": "#Win", "Base": "#Base",)" +
          (o.gameOver ? R"( "GameOver": "#GameOver",)" : "") + R"( "MoveItem": )" + Refs(kItems) + R"(}],
@@ -57,7 +57,8 @@ TEST_F(MultiMoveLevel, ItemByItemWithTheBar) {
   };
   // Cup is laid out at (10, 10) and doubled, Plate's (0, 0) entry hides it,
   // Fork is the last: OnLevelEnd lays it out, mirrored by its 180 degree tilt.
-  const Step steps[] = {{0, 1 / 3.f, true, {10, 10}}, {1, 2 / 3.f, false, {500, 500}}, {2, 1.f, true, {30, 30}}};
+  const Step steps[] = {
+      {0, 1 / 3.f, true, {10, 10}}, {1, 2 / 3.f, false, {500, 500}}, {2, 1.f, true, {30, 30}}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.item);
     player->IsTouched = true;
@@ -102,6 +103,20 @@ TEST_F(MultiMoveLevel, ATargetWithoutAMarkerPlacesNothing) {
   EXPECT_TRUE(Check(*level, Over(items[0], nullptr)).empty());
   EXPECT_TRUE(Check(*level, Over(items[0], nullptr, true)).empty());
   EXPECT_TRUE(items[0]->IsMoving);
+  EXPECT_EQ(level->placedCount(), 0);
+  EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
+}
+
+TEST_F(MultiMoveLevel, AReversedLevelHasNoTargetToCompareAndPlacesNothing) {
+  MultiMoveLevelController* level = Build<MultiMoveLevelController>(MultiJson({}));
+  level->IsReverse = true;
+  Step();
+  level->OnLevelStart();
+  LevelMoveItemController* cup = ItemOf(*level, 0);
+  // Off every target the placement holds, but a release there has no element [3].
+  EXPECT_TRUE(Check(*level, Away(cup)).empty());
+  EXPECT_TRUE(Check(*level, ReleasedAway(cup)).empty());
+  EXPECT_TRUE(cup->IsMoving);
   EXPECT_EQ(level->placedCount(), 0);
   EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
 }

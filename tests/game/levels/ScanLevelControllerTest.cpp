@@ -1,7 +1,6 @@
-#include "game/levels/ScanLevelController.h"
-
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "game/levels/ScanLevelController.h"
 #include "tests/game/levels/MoveLevelFixture.h"
 
 namespace {

@@ -35,7 +35,8 @@ std::string Scan(int numItem, int boxes) {
   for (int i = 0; i < boxes; ++i) refs += std::string(i ? ", " : "") + "\"#Box\"";
   return R"({"version": 1, "name": "Scan",
   "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "?", "numItem": )" +
-         std::to_string(numItem) + R"(, "IsFindItem": true, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens",
+         std::to_string(numItem) +
+         R"(, "IsFindItem": true, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens",
     "FindItem": ["#Items/Ring", "#Items/Coin"], "ItemBox": [)" +
          refs + R"(]}],
   "children": [{"name": "Hint"}, {"name": "Base"}, {"name": "Lens", "rect": {}}, {"name": "Box", "rect": {}},
@@ -48,7 +49,8 @@ std::string Scan(int numItem, int boxes) {
 using KindChecks = LevelFixture;
 
 TEST_F(KindChecks, EachBrokenLevelIsNamedByItsProblem) {
-  const std::string goodLists = R"("ItemWinPos": [[1, 1], [2, 2]], "ItemWinRos": [[0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1], [1, 1, 1]])";
+  const std::string goodLists =
+      R"("ItemWinPos": [[1, 1], [2, 2]], "ItemWinRos": [[0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1], [1, 1, 1]])";
   struct Case {
     const char* what;
     std::string json;
@@ -57,18 +59,22 @@ TEST_F(KindChecks, EachBrokenLevelIsNamedByItsProblem) {
   const Case cases[] = {
       {"multi-move as it should be", Multi(goodLists), ""},
       {"an ItemId beyond ItemWinScale",
-       Multi(R"("ItemWinPos": [[1, 1], [2, 2]], "ItemWinRos": [[0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1]])"),
+       Multi(
+           R"("ItemWinPos": [[1, 1], [2, 2]], "ItemWinRos": [[0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1]])"),
        "ItemId is outside ItemWinPos/ItemWinRos/ItemWinScale (2/2/1 entries)"},
       {"ItemWinPos longer than the right items",
-       Multi(R"("ItemWinPos": [[1, 1], [2, 2], [3, 3]], "ItemWinRos": [[0, 0], [0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1], [1, 1, 1], [1, 1, 1]])"),
+       Multi(
+           R"("ItemWinPos": [[1, 1], [2, 2], [3, 3]], "ItemWinRos": [[0, 0], [0, 0], [0, 0]], "ItemWinScale": [[1, 1, 1], [1, 1, 1], [1, 1, 1]])"),
        "ItemWinPos has 3 entries but there are 2 right items"},
-      {"no target for ItemId 1", Multi(goodLists, 1), "Plate (ItemId 1): no target has a LevelMovePointController"},
+      {"no target for ItemId 1", Multi(goodLists, 1),
+       "Plate (ItemId 1): no target has a LevelMovePointController"},
       {"reversed multi-move", Multi(goodLists + R"(, "IsReverse": true)"), "IsReverse"},
       {"multi-sort as it should be", Sort(3), ""},
       {"a stage picture short", Sort(2), "ItemSprites has 2 stage pictures; 2 items need 3"},
       {"a wrong item in the order", Sort(3, false), "MoveItem[1] has IsRightItem clear"},
       {"find items with a tray too short", Scan(2, 1), "ItemBox has 1 boxes but up to numItem 2"},
-      {"a findable thing not listed", Scan(2, 2), "Scan/Stray can be found by the lens but is not in FindItem"},
+      {"a findable thing not listed", Scan(2, 2),
+       "Scan/Stray can be found by the lens but is not in FindItem"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
