@@ -21,8 +21,9 @@
 //     the base's field by field, and a list or record field is replaced
 //     whole. A component of a type the base lacks is added after the base's.
 //   - "children": a file child matches the base's child of the same "name"
-//     and is merged by these same rules; a child with a new name is added
-//     after the base's children, in file order.
+//     and is merged by these same rules. A child with a new name goes
+//     where the file puts it: after the base child the file names before it,
+//     else before the first base child the file names after it, else last.
 //   - {"name": "X", "remove": true} among the children, or {"type": "T",
 //     "remove": true} among the components, drops the base's one; removing
 //     what the base lacks is an error.

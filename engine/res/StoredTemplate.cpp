@@ -1,5 +1,6 @@
 #include "engine/res/StoredTemplate.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/res/StoredJson.h"
@@ -70,28 +71,45 @@ struct Merger {
   bool MergeChildren(json& base, const json& over, const std::string& at) {
     if (!over.is_array()) return Fail(at, "expected an array of objects, got " + DescribeJson(over));
     if (!base.is_array()) base = json::array();
+    const auto indexOf = [&base](const std::string& name) {
+      for (size_t j = 0; j < base.size(); ++j)
+        if (base[j].value("name", "") == name) return j;
+      return base.size();
+    };
+    // Where the next new child goes: after the base child the file named
+    // last, or before the first one it names later, or at the end.
+    std::optional<size_t> insertAt;
     for (size_t i = 0; i < over.size(); ++i) {
       const json& entry = over[i];
       const std::string here = at + "/" + std::to_string(i);
       if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
         return Fail(here, "expected a stored object {\"name\": ...}, got " + DescribeJson(entry));
       const std::string name = entry["name"].get<std::string>();
-      size_t match = base.size();
-      for (size_t j = 0; j < base.size(); ++j)
-        if (base[j].value("name", "") == name) {
-          match = j;
-          break;
-        }
+      const size_t match = indexOf(name);
       if (Removes(entry)) {
-        if (match == base.size()) return Fail(here + "/remove", "the base has no child \"" + name + "\" to remove");
+        if (match == base.size())
+          return Fail(here + "/remove", "the base has no child \"" + name + "\" to remove");
         base.erase(match);
+        if (insertAt && *insertAt > match) --*insertAt;
         continue;
       }
-      if (match == base.size()) {
-        base.push_back(entry);
+      if (match < base.size()) {
+        if (!MergeObject(base[match], entry, here)) return false;
+        insertAt = match + 1;
         continue;
       }
-      if (!MergeObject(base[match], entry, here)) return false;
+      if (!insertAt) {
+        insertAt = base.size();
+        for (size_t k = i + 1; k < over.size(); ++k) {
+          const size_t later = over[k].is_object() ? indexOf(over[k].value("name", "")) : base.size();
+          if (later < base.size()) {
+            insertAt = later;
+            break;
+          }
+        }
+      }
+      base.insert(base.begin() + static_cast<long>(*insertAt), entry);
+      ++*insertAt;
     }
     return true;
   }
@@ -128,7 +146,8 @@ bool ApplyStoredBase(json& j, const std::string& file, const StoredTextReader& r
     const json& base = chain.back().first["base"];
     const std::string& from = chain.back().second;
     if (!base.is_string()) {
-      errorLine = from + ": /base: expected a template path such as \"Templates/DrawLevel\", got " + DescribeJson(base);
+      errorLine = from + ": /base: expected a template path such as \"Templates/DrawLevel\", got " +
+                  DescribeJson(base);
       return false;
     }
     if (static_cast<int>(chain.size()) > kMostBases) {
@@ -154,9 +173,10 @@ bool ApplyStoredBase(json& j, const std::string& file, const StoredTextReader& r
     const auto version = parsed.find("version");
     if (version == parsed.end() || !version->is_number_integer() || version->get<int64_t>() < 1 ||
         version->get<int64_t>() > kStoredVersion) {
-      errorLine = baseFile + ": /version: " +
-                  (version == parsed.end() ? std::string("missing") : "version " + version->dump() + " is unknown") +
-                  " (this game reads versions 1 to " + std::to_string(kStoredVersion) + ")";
+      errorLine =
+          baseFile + ": /version: " +
+          (version == parsed.end() ? std::string("missing") : "version " + version->dump() + " is unknown") +
+          " (this game reads versions 1 to " + std::to_string(kStoredVersion) + ")";
       return false;
     }
     seen.push_back(baseFile);

@@ -16,6 +16,7 @@ using StoredTextReader = std::function<bool(const std::string& path, std::string
 // merged onto it, bases of bases first. Without "base" nothing changes. On a
 // fault fills errorLine ("Levels/Level2.json: /children/0/remove: ...") and
 // returns false.
-bool ApplyStoredBase(nlohmann::json& j, const std::string& file, const StoredTextReader& read, std::string& errorLine);
+bool ApplyStoredBase(nlohmann::json& j, const std::string& file, const StoredTextReader& read,
+                     std::string& errorLine);
 
 }  // namespace engine

@@ -35,12 +35,6 @@ const LevelKind* LevelKinds::Find(std::string_view controller) {
   return nullptr;
 }
 
-const LevelKind* LevelKinds::ForType(LevelType type) {
-  for (const LevelKind& kind : Kinds())
-    if (kind.levelType == type) return &kind;
-  return nullptr;
-}
-
 const LevelKind* LevelKinds::For(const BaseLevelController& level) { return Find(level.TypeName()); }
 
 std::vector<const LevelKind*> LevelKinds::All() {

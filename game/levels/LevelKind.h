@@ -71,7 +71,8 @@ struct LevelKind {
   std::function<std::vector<CheckGesture>(const BaseLevelController&)> defaultSolution = {};
   // Gestures that must not win, made from the live level and its solution.
   // The checker loads the level afresh before each one.
-  std::function<std::vector<CheckGesture>(const BaseLevelController&, const std::vector<CheckGesture>& solution)>
+  std::function<std::vector<CheckGesture>(const BaseLevelController&,
+                                          const std::vector<CheckGesture>& solution)>
       wrongGestures = {};
 };
 
@@ -84,9 +85,6 @@ class LevelKinds {
   // (without a log line) for a root no kind has registered.
   static const LevelKind* For(const BaseLevelController& level);
   static const LevelKind* Find(std::string_view controller);
-  // The first kind registered for a levelType: the tool of a level whose
-  // root class no kind has registered (a test's own controller).
-  static const LevelKind* ForType(LevelType type);
   // Every kind, in registration order (for listings and tests).
   static std::vector<const LevelKind*> All();
 };

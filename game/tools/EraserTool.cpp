@@ -27,7 +27,8 @@ bool EraserTool::Arm(PlayerController& tools, BaseLevelController& level) {
   if (engine::RawImage* mask = erase->MaskObject.Get())
     mask->texture = tools.eraseRenderTextureShared();
   else
-    engine::Log::Error("PlayerController: " + erase->gameObject()->name + " has no MaskObject; strokes will not show");
+    engine::Log::Error("PlayerController: " + erase->gameObject()->name +
+                       " has no MaskObject; strokes will not show");
   return true;
 }
 
@@ -63,7 +64,8 @@ void EraserTool::Move(PlayerController& tools, engine::Vector2 world) {
     engine::Log::Error("PlayerController: EraseLine is not set; the eraser cannot rub");
     return;
   }
-  const engine::Vector2 last = line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
+  const engine::Vector2 last =
+      line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
   if (world == last) return;
   tools.MoveToolTo(world);
   tools.StartToolSound(kEraseSfx);

@@ -23,7 +23,8 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
     engine::Log::Error("PlayerController: DrawLine is not set; the pen cannot draw");
     return;
   }
-  const engine::Vector2 last = line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
+  const engine::Vector2 last =
+      line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
   if (world == last) return;
   tools.MoveToolTo(world);
   tools.StartToolSound(kDrawSfx);

@@ -97,16 +97,11 @@ void PlayerController::OnStartLevel(LevelType levelType) {
     return Disarm();
   }
   if (!kind) {
-    // A root no kind has registered plays with the first tool of its type.
-    kind = LevelKinds::ForType(levelType);
-    if (!kind) {
-      // A build without that kind yet: the level shows, touches do nothing.
-      engine::Log::Info("PlayerController: no level kind plays " + std::string(LevelTypeName(levelType)) +
-                        " levels; touches are ignored");
-      return Disarm();
-    }
-    engine::Log::Info("PlayerController: no level kind for " + std::string(level->TypeName()) + "; it plays as a " +
-                      kind->controller);
+    // The level shows but takes no touches; the level checker reports such a
+    // level as failed.
+    engine::Log::Info("PlayerController: no level kind plays a " + std::string(level->TypeName()) +
+                      "; touches are ignored");
+    return Disarm();
   }
   armedTool_ = kind->makeTool();
   if (!armedTool_ || !armedTool_->Arm(*this, *level)) Disarm();

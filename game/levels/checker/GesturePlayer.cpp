@@ -54,7 +54,8 @@ bool PlayGesture(const CheckGesture& gesture) {
     const Vector2 b = points[i];
     const int steps = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(a, b) / stepLength)));
     for (int k = 1; k <= steps; ++k) {
-      Queue(engine::TouchEvent::Kind::Move, a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+      Queue(engine::TouchEvent::Kind::Move,
+            a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
       StepFrames(1);
     }
     StepFrames(RestAt(gesture, i));

@@ -1,12 +1,12 @@
 #include "game/levels/checker/LevelChecker.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
@@ -46,8 +46,9 @@ class Session {
  public:
   bool Start(std::ostream& out) {
     if (!GameplayManager::Ins) {
-      folder_ = (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
-                    .string();
+      folder_ =
+          (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
+              .string();
       std::error_code ec;
       std::filesystem::remove_all(folder_, ec);
       std::filesystem::create_directories(folder_, ec);
@@ -112,7 +113,8 @@ std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelK
   std::vector<CheckGesture> gestures;
   if (const auto* stored = level.gameObject()->GetComponent<LevelSolution>())
     for (size_t w = 0; w < stored->wrong.size(); ++w)
-      gestures.push_back({.points = stored->ToWorld(stored->wrong[w]), .what = "wrong gesture " + std::to_string(w)});
+      gestures.push_back(
+          {.points = stored->ToWorld(stored->wrong[w]), .what = "wrong gesture " + std::to_string(w)});
   if (gestures.empty() && kind && kind->wrongGestures) gestures = kind->wrongGestures(level, solution);
   return gestures;
 }
@@ -132,16 +134,19 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
   for (const CheckGesture& gesture : wrong) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
     levelcheck::PlayGesture(gesture);
-    if (manager.curLevelIndex != n) return check.Problem(gesture.what + " pressed a button that left the level");
+    if (manager.curLevelIndex != n)
+      return check.Problem(gesture.what + " pressed a button that left the level");
     if (manager.IsWin)
-      return check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) + " wins the level");
+      return check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) +
+                           " wins the level");
   }
   if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
   for (const CheckGesture& gesture : solution) {
     if (manager.IsWin) break;
     if (!levelcheck::PlayGesture(gesture))
       return check.Problem(gesture.what + " lands on a button at " + levelcheck::Fmt(gesture.points.front()));
-    if (manager.curLevelIndex != n) return check.Problem(gesture.what + " pressed a button that left the level");
+    if (manager.curLevelIndex != n)
+      return check.Problem(gesture.what + " pressed a button that left the level");
   }
   if (!manager.IsWin) check.Problem("the solution does not win");
 }

@@ -48,7 +48,8 @@ bool AnyOnLayer(const std::vector<engine::Collider2D*>& colliders, int layer) {
                      [layer](const engine::Collider2D* c) { return c->gameObject()->layer == layer; });
 }
 
-void ValidateAnim(const engine::CharacterAnimation* anim, std::initializer_list<const char*> names, LevelCheck& check) {
+void ValidateAnim(const engine::CharacterAnimation* anim, std::initializer_list<const char*> names,
+                  LevelCheck& check) {
   if (!anim) return;
   for (const char* name : names)
     if (!anim->HasAnimation(name)) check.Problem(std::string("Anim has no animation \"") + name + "\"");
@@ -86,7 +87,8 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
 
   // The tools look at these layers only; a collider elsewhere is dead weight
   // or a mistake.
-  const int tested = engine::LayerMask::Of({engine::Layer::PassPoint, engine::Layer::PassBox, engine::Layer::MoveItem});
+  const int tested =
+      engine::LayerMask::Of({engine::Layer::PassPoint, engine::Layer::PassBox, engine::Layer::MoveItem});
   for (const engine::Collider2D* c : CollidersOf(level)) {
     const int layer = c->gameObject()->layer;
     if (!((tested >> layer) & 1))
@@ -100,7 +102,8 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
     if (gesture.points.empty()) check.Problem("solution gesture " + std::to_string(s) + " has no points");
     for (const Vector2& p : gesture.points)
       if (!OnScreen(p)) {
-        check.Problem("solution gesture " + std::to_string(s) + " leaves the screen at " + Fmt(p) + " (world units)");
+        check.Problem("solution gesture " + std::to_string(s) + " leaves the screen at " + Fmt(p) +
+                      " (world units)");
         break;
       }
   }

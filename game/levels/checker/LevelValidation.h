@@ -22,7 +22,8 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
 std::vector<engine::Collider2D*> CollidersOf(const BaseLevelController& level);
 bool AnyOnLayer(const std::vector<engine::Collider2D*>& colliders, int layer);
 // The named animations exist and every key track is sound; unset Anim passes.
-void ValidateAnim(const engine::CharacterAnimation* anim, std::initializer_list<const char*> names, LevelCheck& check);
+void ValidateAnim(const engine::CharacterAnimation* anim, std::initializer_list<const char*> names,
+                  LevelCheck& check);
 // A point near `near`, at least 0.6 units from it, whose circle of `radius`
 // touches nothing on `mask`, inside the view; `near` itself when there is none.
 engine::Vector2 FreePointNear(engine::Vector2 near, float radius, int mask);

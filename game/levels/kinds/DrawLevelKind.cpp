@@ -30,9 +30,11 @@ void ValidateDraw(LevelCheck& check) {
   if (!(draw->minLength > 0)) check.Problem("minLength " + Fmt(draw->minLength) + " must be above 0");
   if (!(draw->maxLength >= DrawLevelController::kMinLengthFactor * draw->minLength))
     check.Problem("maxLength " + Fmt(draw->maxLength) + " is below 0.85 x minLength");
-  if (draw->maxLength > 100) check.Problem("maxLength " + Fmt(draw->maxLength) + " is beyond any stroke on screen");
+  if (draw->maxLength > 100)
+    check.Problem("maxLength " + Fmt(draw->maxLength) + " is beyond any stroke on screen");
   if (!draw->Hint) check.Problem("Hint is not set");
-  if (!draw->Anim && (!draw->Win || !draw->Base)) check.Problem("without Anim, both Win and Base must be set");
+  if (!draw->Anim && (!draw->Win || !draw->Base))
+    check.Problem("without Anim, both Win and Base must be set");
   levelcheck::ValidateAnim(draw->Anim.Get(), {"quest", "solve", "end"}, check);
   const auto colliders = levelcheck::CollidersOf(*draw);
   if (!levelcheck::AnyOnLayer(colliders, engine::Layer::PassBox) &&
@@ -45,7 +47,8 @@ void ValidateDraw(LevelCheck& check) {
   }
 }
 
-std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level, const std::vector<CheckGesture>& solution) {
+std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level,
+                                            const std::vector<CheckGesture>& solution) {
   std::vector<CheckGesture> wrong;
   const int pathMask = engine::LayerMask::Of({engine::Layer::PassBox, engine::Layer::PassPoint});
   const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), kOffPathRadius, pathMask);

@@ -38,7 +38,8 @@ void ValidateErase(LevelCheck& check) {
       continue;
     }
     if (point->gameObject()->layer != engine::Layer::PassPoint)
-      check.Problem(at + " is on layer " + std::to_string(point->gameObject()->layer) + ", not \"PassPoint\"");
+      check.Problem(at + " is on layer " + std::to_string(point->gameObject()->layer) +
+                    ", not \"PassPoint\"");
     const Vector2 p = point->transform()->position().xy();
     if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius, areaMask))
       check.Problem(at + " at " + Fmt(p) + " lies outside the erase area");

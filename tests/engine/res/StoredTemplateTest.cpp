@@ -1,5 +1,3 @@
-#include "engine/res/StoredTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
 #include "engine/res/Resources.h"
+#include "engine/res/StoredTemplate.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ const std::map<std::string, std::string> kTemplates = {
       "children": [{"name": "Back", "components": [{"type": "S", "sprite": "back"}],
                     "children": [{"name": "Glow", "active": false}]},
                    {"name": "Frame"}]})"},
-    {"Templates/Big", R"({"version": 1, "base": "Templates/Card", "name": "Big", "children": [{"name": "Badge"}]})"},
+    {"Templates/Big",
+     R"({"version": 1, "base": "Templates/Card", "name": "Big", "children": [{"name": "Badge"}]})"},
     {"Templates/Loop", R"({"version": 1, "base": "Templates/Loop", "name": "Loop"})"},
     {"Templates/Future", R"({"version": 7, "name": "Future"})"},
 };
@@ -71,9 +71,37 @@ TEST(StoredTemplate, FileMergesOntoItsBase) {
   EXPECT_EQ(j["children"][1]["name"], "Question");
 }
 
+TEST(StoredTemplate, NewChildrenGoWhereTheFilePutsThem) {
+  struct Case {
+    const char* children;
+    const char* order;
+  };
+  const Case cases[] = {
+      {R"([{"name": "Tree"}, {"name": "Frame"}])", "Back Tree Frame"},  // before the next one named
+      {R"([{"name": "Back"}, {"name": "Tree"}, {"name": "Sun"}])",
+       "Back Tree Sun Frame"},                       // after the last named
+      {R"([{"name": "Tree"}])", "Back Frame Tree"},  // none named: last
+      {R"([{"name": "Back", "remove": true}, {"name": "Tree"}, {"name": "Frame"}])", "Tree Frame"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const json j =
+        Merge(std::string(R"({"version": 1, "base": "Templates/Card", "name": "L", "children": )") +
+                  c.children + "}",
+              error);
+    ASSERT_FALSE(j.is_null()) << error;
+    std::string order;
+    for (const json& child : j["children"])
+      order += (order.empty() ? "" : " ") + child["name"].get<std::string>();
+    EXPECT_EQ(order, c.order) << c.children;
+  }
+}
+
 TEST(StoredTemplate, BasesOfBasesApplyFirst) {
   std::string error;
-  const json j = Merge(R"({"version": 1, "base": "Templates/Big", "name": "Level5", "children": [{"name": "Badge", "layer": "UI"}]})", error);
+  const json j = Merge(
+      R"({"version": 1, "base": "Templates/Big", "name": "Level5", "children": [{"name": "Badge", "layer": "UI"}]})",
+      error);
   ASSERT_FALSE(j.is_null()) << error;
   ASSERT_EQ(j["children"].size(), 3u);  // Back, Frame from Card; Badge from Big
   EXPECT_EQ(j["children"][2], json::parse(R"({"name": "Badge", "layer": "UI"})"));
@@ -118,9 +146,10 @@ TEST(StoredLayers, ByNameAndAnUnknownNameIsAnError) {
   EXPECT_EQ(engine::Resources::Save(*live)["children"][0]["layer"], "PassPoint");
 
   engine::Log::StartCapture();
-  EXPECT_EQ(engine::Resources::PrefabFromText(
-                R"({"version": 1, "name": "R", "children": [{"name": "P", "layer": "PassPont"}]})", "typo.json"),
-            nullptr);
+  EXPECT_EQ(
+      engine::Resources::PrefabFromText(
+          R"({"version": 1, "name": "R", "children": [{"name": "P", "layer": "PassPont"}]})", "typo.json"),
+      nullptr);
   EXPECT_EQ(engine::Log::CapturedErrors("typo.json: /children/0/layer: unknown layer \"PassPont\""), 1);
   engine::Log::StopCapture();
   engine::Scene::Active().Clear();

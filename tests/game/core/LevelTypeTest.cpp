@@ -1,5 +1,3 @@
-#include "game/core/LevelType.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
+#include "game/core/LevelType.h"
 #include "game/levels/DrawLevelController.h"
 
 namespace {
@@ -23,7 +22,8 @@ TEST(LevelType, StoredByNameAndAnUnknownNameIsAnError) {
     const char* stored;
     LevelType read;
   };
-  for (const Case c : {Case{R"("Scan")", LevelType::Scan}, {R"("Erase")", LevelType::Erase}, {"3", LevelType::Move}}) {
+  for (const Case c :
+       {Case{R"("Scan")", LevelType::Scan}, {R"("Erase")", LevelType::Erase}, {"3", LevelType::Move}}) {
     const auto prefab = engine::Resources::PrefabFromText(Level(c.stored), "level.json");
     ASSERT_NE(prefab, nullptr) << c.stored;
     engine::GameObject* live = engine::Resources::Instantiate(*prefab, nullptr);
@@ -35,9 +35,10 @@ TEST(LevelType, StoredByNameAndAnUnknownNameIsAnError) {
   }
   engine::Log::StartCapture();
   EXPECT_EQ(engine::Resources::PrefabFromText(Level(R"("Drow")"), "Levels/Level9.json"), nullptr);
-  EXPECT_EQ(engine::Log::CapturedErrors("Levels/Level9.json: /components/0/levelType: unknown LevelType \"Drow\" "
-                                        "(one of Erase, Draw, Scan, Move)"),
-            1);
+  EXPECT_EQ(
+      engine::Log::CapturedErrors("Levels/Level9.json: /components/0/levelType: unknown LevelType \"Drow\" "
+                                  "(one of Erase, Draw, Scan, Move)"),
+      1);
   engine::Log::StopCapture();
   engine::Scene::Active().Clear();
 }
