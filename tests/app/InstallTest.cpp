@@ -129,7 +129,9 @@ TEST_F(InstalledGame, DrawsTheLoadingScreenFromAnyFolder) {
   // The ad adapter logs its loads at error level; nothing else may be an error.
   std::istringstream lines(installed.output);
   for (std::string line; std::getline(lines, line);)
-    if (line.find("ERROR") != std::string::npos) EXPECT_NE(line.find("[MAX] Load "), std::string::npos) << line;
+    if (line.find("ERROR") != std::string::npos) {
+      EXPECT_NE(line.find("[MAX] Load "), std::string::npos) << line;
+    }
   EXPECT_TRUE(fs::exists(dir / "elsewhere/prefs/prefs.json"));
 
   const RunResult reference = RunIn(dir / "reference", TR_BINARY, args);
