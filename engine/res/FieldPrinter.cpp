@@ -44,7 +44,9 @@ void FieldPrinter::Line(const char* name, const std::string& value) {
 void FieldPrinter::Field(const char* name, bool& v) { Line(name, v ? "true" : "false"); }
 void FieldPrinter::Field(const char* name, int& v) { Line(name, std::to_string(v)); }
 void FieldPrinter::Field(const char* name, float& v) { Line(name, Number(v)); }
-void FieldPrinter::Field(const char* name, std::string& v) { Line(name, nlohmann::json(v).dump()); }
+void FieldPrinter::Field(const char* name, std::string& v) {
+  Line(name, nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 void FieldPrinter::Field(const char* name, Vector2& v) { Line(name, Tuple({v.x, v.y})); }
 
