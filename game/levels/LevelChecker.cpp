@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -85,11 +86,9 @@ class Session {
  public:
   bool Start(std::ostream& out) {
     if (!GameplayManager::Ins) {
-      folder_ = (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
-                    .string();
-      std::error_code ec;
-      std::filesystem::remove_all(folder_, ec);
-      std::filesystem::create_directories(folder_, ec);
+      std::string error;
+      folder_ = engine::MakePrivateTempFolder("touchriddles-check-", error);
+      if (folder_.empty()) out << "progress is kept in memory only: " << error << "\n";
       engine::Prefs::Open(folder_);
       engine::Analytics::SetFolder("");
       if (!engine::Scene::Active().Load("Game")) {
