@@ -275,7 +275,7 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
     c.make();
     Log::StartCapture();
     Prefs::Open(dir.string());
-    EXPECT_EQ(Log::CapturedErrors("cannot be read"), 1);
+    ASSERT_EQ(Log::CapturedErrors("cannot be read"), 1);
     EXPECT_NE(Log::Captured().back().text.find(c.reason), std::string::npos) << Log::Captured().back().text;
     EXPECT_EQ(Prefs::GetInt("CurLevel", 1), 1);
     Prefs::SetInt("CurLevel", 2);
