@@ -1,6 +1,5 @@
 #include "game/levels/checker/LevelChecker.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
@@ -51,12 +51,9 @@ class Session {
     quiet.mode = engine::AdMode::NoFill;
     engine::AdNetwork::Configure(quiet);
     if (!GameplayManager::Ins) {
-      folder_ =
-          (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
-              .string();
-      std::error_code ec;
-      std::filesystem::remove_all(folder_, ec);
-      std::filesystem::create_directories(folder_, ec);
+      std::string error;
+      folder_ = engine::MakePrivateTempFolder("touchriddles-check-", error);
+      if (folder_.empty()) out << "progress is kept in memory only: " << error << "\n";
       engine::Prefs::Open(folder_);
       engine::Analytics::SetFolder("");
       if (!engine::Scene::Active().Load("Game")) {
