@@ -1,6 +1,5 @@
 #include "game/levels/checker/LevelChecker.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
