@@ -137,7 +137,7 @@ void JsonFieldReader::Named(const char* name, int& v, const char* type, std::spa
     }
     known += (known.empty() ? "" : ", ") + std::string(entry.name);
   }
-  issue_.Fail(at, std::string("unknown ") + type + " \"" + given + "\" (one of " + known + ")");
+  issue_.Fail(at, std::string("unknown ") + type + " " + DescribeJson(*j) + " (one of " + known + ")");
 }
 
 void JsonFieldReader::Field(const char* name, float& v) {

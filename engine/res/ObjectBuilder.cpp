@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/res/DataLimits.h"
 #include "engine/res/JsonFieldReader.h"
+#include "engine/res/StoredJson.h"
 #include "engine/res/StoredPose.h"
 
 namespace engine {
@@ -180,7 +181,7 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& j, const std::strin
       if (layer < 0) {
         std::string known;
         for (const LayerName& entry : kLayerNames) known += (known.empty() ? "" : ", ") + std::string(entry.name);
-        issue_.Fail(path + "/layer", "unknown layer \"" + named->get<std::string>() + "\" (one of " + known + ")");
+        issue_.Fail(path + "/layer", "unknown layer " + DescribeJson(*named) + " (one of " + known + ")");
         return nullptr;
       }
     } else {
