@@ -17,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -335,9 +336,30 @@ void GameplayUIController::OnHintButtonClick() {
     level->OnUseHint();
     return;
   }
-  level->OnUseHint();
+  if (!AdController::Ins) {
+    level->OnUseHint();
+    SetShown(HintButton, false);
+    SetShown(HintHand, false);
+    return;
+  }
+  // The hint is bought with a rewarded video; one closed early buys nothing
+  // and the button stays for another try.
+  const engine::Handle<GameplayUIController> self(this);
+  AdController::Ins->ShowRewardedVideo(
+      "use_hint",
+      [self] {
+        if (self) self->GiveBoughtHint();
+      },
+      [] {});
+}
+
+// Whatever level is in play when the video ends gets the hint.
+void GameplayUIController::GiveBoughtHint() {
+  BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  if (level) level->OnUseHint();
   SetShown(HintButton, false);
   SetShown(HintHand, false);
+  numLevelPlayShowHand = 0;
 }
 
 void GameplayUIController::OnWin() { SetWinForNormalMode(); }

@@ -85,6 +85,7 @@ class GameplayUIController : public BaseUIMenu {
   void HideTutorialHand();
   void StartTutorial(int level);
   void FinishLevelChange(bool countHintHand);
+  void GiveBoughtHint();
 
   engine::Handle<engine::UIParticle> curEmojiEffect;
   int numLevelPlayShowHand = 0;
