@@ -108,9 +108,10 @@ void TutorialController::PlayEraseTutorial(BaseLevelController* level) {
   const engine::Handle<engine::Transform> self(transform());
   const engine::Handle<engine::LineRenderer> trail(line);
   if (picture)
-    sequence.Append(engine::FadeTo(picture, 1, kFadeSeconds).OnComplete([self, trail] {
-      if (self && trail) trail->SetPositions({self->position(), self->position()});
-    }));
+    sequence.Append(
+        engine::FadeTo(picture, 1, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([self, trail] {
+          if (self && trail) trail->SetPositions({self->position(), self->position()});
+        }));
   transform()->SetLocalRotation(0);
   transform()->SetPosition(path.front());
   const std::vector<engine::Vector3> ahead(path.begin() + 1, path.end());
@@ -120,9 +121,10 @@ void TutorialController::PlayEraseTutorial(BaseLevelController* level) {
                         if (self && trail) trail->AddPoint(self->position());
                       }));
   if (picture)
-    sequence.Append(engine::FadeTo(picture, 0, kFadeSeconds).OnComplete([trail] {
-      if (trail) trail->Clear();
-    }));
+    sequence.Append(
+        engine::FadeTo(picture, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([trail] {
+          if (trail) trail->Clear();
+        }));
   sequence.SetLoops(-1, engine::LoopType::Restart);
   tutorialTween = sequence;
 }
@@ -168,10 +170,10 @@ void TutorialController::PlayTravelTutorial(engine::Vector3 from, engine::Vector
   transform()->SetPosition(from);
   transform()->SetLocalRotation(0);
   engine::Sequence sequence = engine::Tweens::MakeSequence();
-  if (picture) sequence.Append(engine::FadeTo(picture, 1, kFadeSeconds));
+  if (picture) sequence.Append(engine::FadeTo(picture, 1, kFadeSeconds).SetEase(engine::Ease::Linear));
   const float seconds = engine::Vector3::Distance(from, to) / kTravelSpeed;
   sequence.Append(engine::Tweens::Move(transform(), to, seconds).SetEase(engine::Ease::Linear));
-  if (picture) sequence.Append(engine::FadeTo(picture, 0, kFadeSeconds));
+  if (picture) sequence.Append(engine::FadeTo(picture, 0, kFadeSeconds).SetEase(engine::Ease::Linear));
   sequence.SetLoops(-1, engine::LoopType::Restart);
   tutorialTween = sequence;
 }
@@ -187,8 +189,7 @@ void TutorialController::PlayScanTutorial(BaseLevelController* level) {
   }
   isTutorialOn = true;
   // TODO(scan kind): read ScanTool and the first FindItem once the scan level exists.
-  engine::Log::Info("TutorialController: " + Describe(level) +
-                     " has no lens and item to show the scan with");
+  engine::Log::Info("TutorialController: " + Describe(level) + " has no lens and item to show the scan with");
 }
 
 // The drag hand: from the first item to the target it belongs on.
@@ -203,7 +204,7 @@ void TutorialController::PlayMoveTutorial(BaseLevelController* level) {
   isTutorialOn = true;
   // TODO(move kind): read the first MoveItem and WinPoint once the move level exists.
   engine::Log::Info("TutorialController: " + Describe(level) +
-                     " has no item and target to show the drag with");
+                    " has no item and target to show the drag with");
 }
 
 // The hand points down at the hint button from just above it and bobs.
