@@ -121,6 +121,7 @@ void GameplayUIController::Init(const InitParams& initParams) {
     engine::Log::Error("GameplayUIController.Init: element 0 is not a level number; opening level 1");
 
   ResetBar();
+  ReturnTutorialHand();
   manager->CreateLevel(level);
   if (!manager->curLevel && level != 1) manager->CreateLevel(1);
   UpdateLevelUI();

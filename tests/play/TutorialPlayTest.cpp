@@ -69,24 +69,23 @@ class TutorialPlay : public ToolsBoot {
 };
 
 // A player who copies the hand on the first tutorial levels wins each.
-TEST_F(TutorialPlay, CopyingTheHandSolvesTheTutorialLevels) {
-  for (const int level : {1, 2, 4}) {
-    SCOPED_TRACE(level);
-    TearDown();
-    SetUp();
-    BootAt(level);
-    ASSERT_TRUE(Hand().IsAnimating());
-    const bool erase = Level()->levelType == LevelType::Erase;
-    const std::vector<Vector2> path =
-        erase ? WatchOnePass(TutorialController::kFadeSeconds, TutorialController::kEraseSeconds)
-              : WatchOnePass(0, TutorialController::kDrawSeconds);
-    ASSERT_GT(path.size(), 100u);
-    Stroke(path);
-    EXPECT_TRUE(IsWin());
-    StepSeconds(0.5f);
-    EXPECT_FALSE(Hand().gameObject()->activeSelf());
-  }
+class TutorialBot : public TutorialPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialBot, CopyingTheHandSolvesTheLevel) {
+  BootAt(GetParam());
+  ASSERT_TRUE(Hand().IsAnimating());
+  const bool erase = Level()->levelType == LevelType::Erase;
+  const std::vector<Vector2> path =
+      erase ? WatchOnePass(TutorialController::kFadeSeconds, TutorialController::kEraseSeconds)
+            : WatchOnePass(0, TutorialController::kDrawSeconds);
+  ASSERT_GT(path.size(), 100u);
+  Stroke(path);
+  EXPECT_TRUE(IsWin());
+  StepSeconds(0.5f);
+  EXPECT_FALSE(Hand().gameObject()->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(TutorialLevels, TutorialBot, ::testing::Values(1, 2, 4));
 
 // The erase hand fades in, lays a trail behind it point by point along the
 // pass points, fades out and wipes the trail before it starts again.
@@ -153,6 +152,20 @@ TEST_F(TutorialPlay, DrawHandReturnsToTheScreenWhenStopped) {
   GameplayManager::Ins->CheatWin();
   EXPECT_EQ(Hand().transform()->parent(), GameplayUIController::Ins->transform());
   EXPECT_FALSE(Hand().IsAnimating());
+}
+
+// Opening the gameplay screen again replaces the level; the draw hand that
+// rode under the old level's hint is taken back first and plays on.
+TEST_F(TutorialPlay, ReopeningTheScreenKeepsTheDrawHand) {
+  BootAt(4);
+  ASSERT_NE(Hand().transform()->parent(), GameplayUIController::Ins->transform());
+  GameplayUIController::Ins->Init({4});
+  Step(2);
+  ASSERT_NE(GameplayUIController::Ins->TutorialHand.Get(), nullptr);
+  auto* draw = dynamic_cast<DrawLevelController*>(Level());
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(Hand().transform()->parent(), draw->Hint->transform());
+  EXPECT_TRUE(Hand().IsAnimating());
 }
 
 // On the level that teaches the hint button the hand points down at it and
