@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasManager.h"
 #include "tests/play/ToolsBoot.h"
@@ -72,6 +73,29 @@ TEST_F(PopupScreens, PopupsDrawAboveTheGameOverADimmedScreen) {
     popup->Close();
     Step();
   }
+}
+
+// An open popup takes every touch: strokes over the level under it reach no
+// tool, and a tap where the hint button shows through presses nothing.
+TEST_F(PopupScreens, OpenPopupKeepsTouchesFromTheGame) {
+  BootToLevel(5);
+  GameplayUIController::Ins->HintButton->gameObject()->SetActive(true);  // level 1's tutorial hid it
+  GameplayUIController::Ins->OnSettingButtonClick();
+  StepSeconds(0.6f);
+  Down({-1.f, 0.f});
+  Move({0.f, 0.2f});
+  Move({1.f, 0.f});
+  Up({1.f, 0.f});
+  EXPECT_EQ(pauses, 0);
+  EXPECT_FALSE(Tools().IsTouched);
+  EXPECT_TRUE(bars.empty());
+
+  engine::Vector2 corners[4];
+  GameplayUIController::Ins->HintButton->gameObject()->rectTransform()->GetWorldCorners(corners);
+  const engine::Vector2 onHint = (corners[0] + corners[2]) * 0.5f;
+  Down(onHint);
+  Up(onHint);
+  EXPECT_TRUE(GameplayUIController::Ins->HintButton->gameObject()->activeSelf());
 }
 
 }  // namespace
