@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -34,6 +35,14 @@ class TutorialPlay : public ToolsBoot {
       engine::Prefs::SetInt("CurPlayingLevel", level);
     }
     ASSERT_TRUE(engine::Scene::Active().Load("Game"));
+    if (!served.empty()) {
+      GameplayManager::Ins->levelSource = [this](int n) -> const engine::Prefab* {
+        const auto it = served.find(n);
+        if (it != served.end()) return it->second.get();
+        const std::string path = "Levels/Level" + std::to_string(n);
+        return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
+      };
+    }
     for (int i = 0; i < 60 * 6 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning); ++i)
       Step();
     Step(30);
