@@ -25,7 +25,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/DevPanelController.h"
-#include "game/levels/LevelChecker.h"
+#include "game/levels/checker/LevelChecker.h"
 
 namespace fs = std::filesystem;
 
@@ -81,26 +81,6 @@ GameHook CheckLevelsFlag() {
   return h;
 }
 
-// --build-path FILE: rebuilds a draw level's path colliders from its hint line.
-GameHook BuildPathFlag() {
-  GameHook h;
-  h.name = "build-path";
-  h.addFlags = [](CLI::App& app, GameOptions& o) {
-    app.add_option("--build-path", o.buildPath, "Rebuild the path colliders of a draw level file from its hint line")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
-  };
-  h.validate = [](GameOptions& o) -> std::string {
-    if (!o.buildPath.empty()) o.headless = true;
-    return {};
-  };
-  h.run = [](const GameOptions& o) -> std::optional<int> {
-    if (o.buildPath.empty()) return std::nullopt;
-    return LevelChecker::BuildPath(o.buildPath, std::cout);
-  };
-  return h;
-}
-
 // --level N, --reset-progress, --dev: where play starts, and the developer
 // panel (previous level, go to a number, win at once; F1 toggles it too).
 GameHook FlowFlags() {
@@ -120,7 +100,7 @@ GameHook FlowFlags() {
   return h;
 }
 
-std::vector<GameHook> BuiltInGameHooks() { return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags()}; }
+std::vector<GameHook> BuiltInGameHooks() { return {CheckLevelsFlag(), FlowFlags()}; }
 
 }  // namespace
 

@@ -45,13 +45,11 @@ struct GameOptions {
 
   // ---- The game's flags ----
   // Each hook in GameHooks() keeps its values here (--level N,
-  // --reset-progress, --dev, --ads MODE, --check-levels [N...],
-  // --build-path FILE).
+  // --reset-progress, --dev, --ads MODE, --check-levels [N...]).
   int level = 0;               // --level N: open at this level (0: where the player left off)
   bool resetProgress = false;  // --reset-progress
   bool dev = false;            // --dev: show the developer panel
   std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
-  std::string buildPath;                        // --build-path FILE
 };
 
 // One concern of the game on the command line. Every stage may be left empty.

@@ -22,7 +22,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/LevelSolution.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 
@@ -65,9 +65,11 @@ bool OpenLevel(int level) {
 // Points along the level's solution, spaced a finger's frame apart.
 std::vector<engine::Vector2> SweepOf(int level) {
   std::vector<engine::Vector2> out;
-  const auto* solution = GameplayManager::Ins->curLevel->gameObject()->GetComponent<LevelSolution>();
-  if (!solution || solution->solution.empty()) return out;
-  const auto stroke = solution->ToWorld(solution->solution.front());
+  const BaseLevelController* live = GameplayManager::Ins->curLevel.Get();
+  if (!live) return out;
+  const auto solution = LevelChecker::SolutionOf(*live);
+  if (solution.empty()) return out;
+  const auto& stroke = solution.front().points;
   for (size_t i = 1; i < stroke.size(); ++i) {
     const int steps = std::max(1, static_cast<int>(engine::Vector2::Distance(stroke[i - 1], stroke[i]) / 0.08f));
     for (int k = 0; k < steps; ++k)

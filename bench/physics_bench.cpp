@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 
@@ -27,7 +28,7 @@ void BuildLevel() {
   Random::Seed(7);
   for (int i = 0; i < kColliders; ++i) {
     GameObject* g = GameObject::Create("C" + std::to_string(i));
-    g->layer = i % 2 ? 6 : 7;
+    g->layer = i % 2 ? engine::Layer::PassPoint : engine::Layer::PassBox;
     g->transform()->SetPosition({-2.5f + (i % 6) * 1.0f, -4.5f + (i / 6) * 1.0f});
     if (i < 40) {
       g->AddComponent<CircleCollider2D>()->radius = Random::Range(0.2f, 0.5f);

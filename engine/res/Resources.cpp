@@ -10,12 +10,14 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "engine/res/FieldPrinter.h"
 #include "engine/res/JsonFieldWriter.h"
 #include "engine/res/ObjectBuilder.h"
 #include "engine/res/ReferenceChecker.h"
 #include "engine/res/StoredJson.h"
 #include "engine/res/StoredPose.h"
+#include "engine/res/StoredTemplate.h"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +116,11 @@ nlohmann::json SaveObject(const GameObject& g, const JsonFieldWriter::RefWriter&
   nlohmann::json j = nlohmann::json::object();
   j["name"] = g.name;
   j["active"] = g.activeSelf();
-  j["layer"] = g.layer;
+  const std::string layerName = LayerMask::LayerToName(g.layer);
+  if (layerName.empty())
+    j["layer"] = g.layer;
+  else
+    j["layer"] = layerName;
   if (RectTransform* rt = g.rectTransform()) {
     RectPose pose = RectPose::Of(*rt);
     nlohmann::json& out = j["rect"] = nlohmann::json::object();
@@ -308,6 +314,12 @@ std::unique_ptr<Prefab> Resources::CheckedPrefab(const std::string& text, const 
                                                  std::string& error) {
   nlohmann::json parsed;
   if (!ParseStoredJson(text, file, parsed, error)) return nullptr;
+  const StoredTextReader readBase = [](const std::string& path, std::string& baseText, std::string& baseFile) {
+    baseFile = path + ".json";
+    const std::string full = IsSafeRelativePath(path) ? IndexedFile(baseFile) : std::string();
+    return !full.empty() && ReadWholeFile(full, baseText);
+  };
+  if (!ApplyStoredBase(parsed, file, readBase, error)) return nullptr;
   auto json = std::make_shared<nlohmann::json>(std::move(parsed));
   // Building a detached copy checks everything a live build needs, references
   // included, without any hook running.
