@@ -16,6 +16,9 @@
 #include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/EraseLevelController.h"
+#include "game/levels/MoveLevelController.h"
+#include "game/levels/ScanLevelController.h"
+#include "game/tools/LensTool.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -188,8 +191,18 @@ void TutorialController::PlayScanTutorial(BaseLevelController* level) {
     return;
   }
   isTutorialOn = true;
-  // TODO(scan kind): read ScanTool and the first FindItem once the scan level exists.
-  engine::Log::Info("TutorialController: " + Describe(level) + " has no lens and item to show the scan with");
+  auto* scan = dynamic_cast<ScanLevelController*>(level);
+  engine::RectTransform* lens = scan ? scan->ScanTool.Get() : nullptr;
+  engine::Transform* item = scan && !scan->FindItem.empty() ? scan->FindItem.front().Get() : nullptr;
+  if (!lens || !item) {
+    engine::Log::Info("TutorialController: " + Describe(level) +
+                      " has no lens and item to show the scan with");
+    return;
+  }
+  // The lens floats above the finger, so the hand goes where the finger must
+  // be for the lens to cover the item.
+  const engine::Vector3 lift{0, LensTool::kLift, 0};
+  PlayTravelTutorial(lens->position() - lift, item->position() - lift);
 }
 
 // The drag hand: from the first item to the target it belongs on.
@@ -202,9 +215,15 @@ void TutorialController::PlayMoveTutorial(BaseLevelController* level) {
     return;
   }
   isTutorialOn = true;
-  // TODO(move kind): read the first MoveItem and WinPoint once the move level exists.
-  engine::Log::Info("TutorialController: " + Describe(level) +
-                    " has no item and target to show the drag with");
+  auto* move = dynamic_cast<MoveLevelController*>(level);
+  engine::RectTransform* item = move && !move->MoveItem.empty() ? move->MoveItem.front().Get() : nullptr;
+  engine::GameObject* target = move ? move->WinPoint.Get() : nullptr;
+  if (!item || !target) {
+    engine::Log::Info("TutorialController: " + Describe(level) +
+                      " has no item and target to show the drag with");
+    return;
+  }
+  PlayTravelTutorial(item->position(), target->transform()->position());
 }
 
 // The hand points down at the hint button from just above it and bobs.

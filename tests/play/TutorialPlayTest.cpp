@@ -16,7 +16,10 @@
 #include "engine/ui/InputField.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/MoveLevelController.h"
+#include "game/levels/ScanLevelController.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/tools/LensTool.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/play/ToolsBoot.h"
@@ -212,6 +215,109 @@ TEST_F(TutorialPlay, TutorialLeftByAGoToComesBackAfterATouch) {
   Up({1.5f, 1.5f});
   EXPECT_TRUE(Hand().gameObject()->activeSelf());
   EXPECT_TRUE(Hand().IsAnimating());
+}
+
+// Small move and scan levels in the shape of the game's own: the items,
+// target, lens and tray the tutorial hand reads.
+std::string MoveFixture() {
+  auto item = [](const char* name, int x, int y, bool right) {
+    return std::string(R"({"name": ")") + name + R"(", "layer": 8, "rect": {"anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) +
+           R"(]}, "components": [{"type": "BoxCollider2D", "size": [100, 100]},
+       {"type": "LevelMoveItemController", "IsRightItem": )" +
+           (right ? "true" : "false") + "}]}";
+  };
+  return std::string(R"({"version": 1, "name": "MoveTutorial",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "Feed the dog!",
+    "WinPoint": "#Bowl", "Hint": "#Hint", "Win": "#Win", "Base": "#Base", "MoveItem": ["#Bone", "#Sock"]}],
+  "children": [{"name": "Hint", "rect": {}}, {"name": "Win"}, {"name": "Base"},
+    {"name": "Bowl", "layer": 7, "rect": {"anchoredPosition": [0, 250]},
+     "components": [{"type": "BoxCollider2D", "size": [160, 160]}, {"type": "LevelMovePointController"}]}, )") +
+         item("Bone", -200, -250, true) + ", " + item("Sock", 200, -250, false) + "]}";
+}
+
+std::string ScanFixture() {
+  return R"({"version": 1, "name": "ScanTutorial",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "Find the star!",
+    "numItem": 1, "IsFindItem": true, "Hint": "#World/Hint", "Base": "#World/Base", "Win": "#World/Win",
+    "ScanTool": "#Lens", "FindItem": ["#World/Items/Star"], "ItemBox": ["#Tray/Box0"]}],
+  "children": [
+    {"name": "World", "transform": {"scale": [128, 128]}, "children": [
+      {"name": "Hint"}, {"name": "Base"}, {"name": "Win"},
+      {"name": "Items", "children": [
+        {"name": "Star", "layer": 6, "transform": {"position": [1, 1.5]},
+         "components": [{"type": "CircleCollider2D", "radius": 0.3}]}]}]},
+    {"name": "Lens", "rect": {"anchoredPosition": [-128, -128], "sizeDelta": [120, 120]}},
+    {"name": "Tray", "rect": {"anchoredPosition": [0, -384]}, "children": [
+      {"name": "Box0", "rect": {"anchoredPosition": [0, 0]}}]}]})";
+}
+
+// The drag hand fades in on the first item, carries it to the target at 5
+// world units a second and fades out; dragging the same way wins.
+TEST_F(TutorialPlay, MoveHandShowsTheDragThatWins) {
+  ServeLevel(1, MoveFixture());
+  BootAt(1);
+  auto* move = dynamic_cast<MoveLevelController*>(Level());
+  ASSERT_NE(move, nullptr);
+  const Vector2 item = move->MoveItem[0]->position().xy();
+  const Vector2 goal = move->WinPoint->transform()->position().xy();
+  const float seconds = Vector2::Distance(item, goal) / TutorialController::kTravelSpeed;
+  Hand().PauseTutorial();
+  Hand().ResumeTutorial();
+  EXPECT_LT(Vector2::Distance(HandAt(), item), 1e-3f);
+  StepSeconds(TutorialController::kFadeSeconds + seconds / 2);
+  EXPECT_LT(Vector2::Distance(HandAt(), (item + goal) * 0.5f), 0.1f);
+  StepSeconds(seconds / 2);
+  EXPECT_LT(Vector2::Distance(HandAt(), goal), 0.1f);
+  EXPECT_FLOAT_EQ(HandAlpha(), 1.f);
+
+  Stroke({item, goal});
+  EXPECT_TRUE(IsWin());
+}
+
+// On a move level the hand comes back once a dragged item has slid home,
+// not at the lift.
+TEST_F(TutorialPlay, MoveHandComesBackWhenTheItemIsHome) {
+  ServeLevel(1, MoveFixture());
+  BootAt(1);
+  auto* move = dynamic_cast<MoveLevelController*>(Level());
+  const Vector2 sock = move->MoveItem[1]->position().xy();
+  Down(sock);
+  EXPECT_FALSE(Hand().gameObject()->activeSelf());
+  Move(sock + Vector2{0, 1.5f});
+  Up(sock + Vector2{0, 1.5f});
+  EXPECT_FALSE(Hand().gameObject()->activeSelf());  // sliding home
+  StepSeconds(0.5f);
+  EXPECT_TRUE(Hand().gameObject()->activeSelf());
+  EXPECT_TRUE(Hand().IsAnimating());
+}
+
+// The lens hand starts under the lens and ends where the finger must rest
+// for the lens to cover the first item; resting there finds it.
+TEST_F(TutorialPlay, ScanHandLeadsTheLensOntoTheItem) {
+  ServeLevel(10, ScanFixture());
+  BootAt(10);
+  auto* scan = dynamic_cast<ScanLevelController*>(Level());
+  ASSERT_NE(scan, nullptr);
+  const Vector2 lift{0, LensTool::kLift};
+  const Vector2 from = scan->ScanTool->position().xy() - lift;
+  const Vector2 to = scan->FindItem[0]->position().xy() - lift;
+  Hand().PauseTutorial();
+  Hand().ResumeTutorial();
+  EXPECT_LT(Vector2::Distance(HandAt(), from), 1e-3f);
+  StepSeconds(TutorialController::kFadeSeconds +
+              Vector2::Distance(from, to) / TutorialController::kTravelSpeed);
+  EXPECT_LT(Vector2::Distance(HandAt(), to), 0.1f);
+
+  Down(from);
+  Move((from + to) * 0.5f);
+  Move(to);
+  StepSeconds(1.f);
+  Up(to);
+  StepSeconds(1.f);  // the found item flies to its box
+  EXPECT_TRUE(IsWin());
 }
 
 }  // namespace
