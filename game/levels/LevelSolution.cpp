@@ -14,6 +14,7 @@ void LevelSolution::Fields(engine::FieldVisitor& v) {
   v.Field("solution", solution);  // strokes of [x, y], world units from the level root
   v.Field("rest", rest);          // frames still at each point, optional
   v.Field("wrong", wrong);        // the same, optional
+  v.Field("wrongRest", wrongRest);  // frames still at each point of wrong[w], optional
 }
 
 LevelSolution::Stroke LevelSolution::ToWorld(const Stroke& stroke) const {

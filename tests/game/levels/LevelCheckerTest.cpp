@@ -42,6 +42,19 @@ constexpr const char* kEraseWithoutPoints = R"({"version": 1, "name": "Broken",
   "children": [{"name": "Hint"}, {"name": "Base"},
     {"name": "Mask", "rect": {}, "components": [{"type": "RawImage", "raycastTarget": false}]}]})";
 
+// A plain scan level whose stored wrong gesture rests the lens on the thing
+// to find: the rest must be played, so that gesture wins and is reported.
+constexpr const char* kScanWrongRestWins = R"({"version": 1, "name": "Broken",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "ScanLevelController", "levelType": "Scan", "levelComment": "Find it!", "numItem": 1,
+                  "IsFindItem": false, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens"},
+                 {"type": "LevelSolution", "solution": [[[0, -1], [0, -1]]], "rest": [[60, 0]],
+                  "wrong": [[[0, -1], [0, -1]]], "wrongRest": [[60, 0]]}],
+  "children": [{"name": "Hint"}, {"name": "Base"},
+    {"name": "Cat", "layer": "PassPoint", "rect": {"sizeDelta": [80, 80]},
+     "components": [{"type": "CircleCollider2D", "radius": 40}]},
+    {"name": "Lens", "rect": {"anchoredPosition": [150, -150], "sizeDelta": [100, 100]}}]})";
+
 using LevelCheckerPlay = ToolsBoot;
 
 TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
@@ -55,6 +68,7 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"a solution too short", DrawLevel("", "[[[-1, 0], [-0.5, 0]]]"), "the solution does not win"},
       {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"), "minLength 0 must be above 0"},
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
+      {"a stored wrong rest on the find", kScanWrongRestWins, "wrong gesture 0 from"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
