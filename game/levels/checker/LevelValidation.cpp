@@ -21,7 +21,8 @@ struct TutorialLevel {
   int number;
   LevelType type;
 };
-constexpr TutorialLevel kTutorialLevels[] = {{2, LevelType::Erase}, {4, LevelType::Draw}};
+constexpr TutorialLevel kTutorialLevels[] = {
+    {1, LevelType::Move}, {2, LevelType::Erase}, {4, LevelType::Draw}};
 
 bool OnScreen(Vector2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kViewHalfWidth &&
