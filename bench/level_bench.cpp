@@ -65,7 +65,9 @@ bool OpenLevel(int level) {
 // Points along the level's solution, spaced a finger's frame apart.
 std::vector<engine::Vector2> SweepOf(int level) {
   std::vector<engine::Vector2> out;
-  const auto solution = LevelChecker::SolutionOf(*GameplayManager::Ins->curLevel);
+  const BaseLevelController* live = GameplayManager::Ins->curLevel.Get();
+  if (!live) return out;
+  const auto solution = LevelChecker::SolutionOf(*live);
   if (solution.empty()) return out;
   const auto& stroke = solution.front().points;
   for (size_t i = 1; i < stroke.size(); ++i) {

@@ -1,17 +1,17 @@
-// The drafted scan and multi-sort levels (tests/data/levels) played on the
-// real main scene: each kind's checks find nothing wrong, the solution made
-// from the level's own data wins, the wrong gestures do not, and two
-// screenshots show what the player sees (kept in the temporary folder
+// The shipped find-items scan level and multi-sort level played on the real
+// main scene: each kind's checks find nothing wrong, the solution made from
+// the level's own data wins, the wrong gestures do not, and two screenshots
+// show what the player sees (kept in the temporary folder
 // "touchriddles-shots"): the lens over a star, and the snowman half built.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
+#include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelKind.h"
 #include "game/levels/MoveMultiSortLevelController.h"
@@ -24,29 +24,39 @@ namespace {
 
 using engine::Vector2;
 
-std::string Draft(const std::string& name) {
-  std::ifstream in(std::string(TR_SOURCE_DIR) + "/tests/data/levels/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string ShotPath(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
 
-constexpr int kScan = 931, kSort = 932;
-
-class KindsDrafts : public ToolsBoot {
+class KindsLevels : public ToolsBoot {
  protected:
+  void SetUp() override {
+    ToolsBoot::SetUp();
+    BootToLevel(1);
+    kScan = FirstLevel("ScanLevelController", [](BaseLevelController& l) {
+      return dynamic_cast<ScanLevelController&>(l).IsFindItem;
+    });
+    kSort = FirstLevel("MoveMultiSortLevelController", [](BaseLevelController&) { return true; });
+    ASSERT_GT(kScan, 0) << "no find-items scan level ships";
+    ASSERT_GT(kSort, 0) << "no multi-sort level ships";
+  }
+  // The first shipped level whose root is a `type` and that is `wanted`.
+  int FirstLevel(const std::string& type, const std::function<bool(BaseLevelController&)>& wanted) {
+    for (int n = 1; n <= GameplayManager::Ins->CountLevels(200); ++n) {
+      const engine::Prefab* prefab = GameplayManager::Ins->LoadLevelTemplate(n);
+      if (!prefab || prefab->rootComponentType() != type) continue;
+      GoToLevel(n);
+      if (wanted(*Level())) return n;
+    }
+    return 0;
+  }
   void Open(int level) {
-    ServeLevel(kScan, Draft("ScanStars"));
-    ServeLevel(kSort, Draft("MultiSortSnowman"));
-    BootToLevel(level);
+    GoToLevel(level);
     Step();
   }
+  int kScan = 0, kSort = 0;
   // Plays a gesture as the level checker does: lands on the first point,
   // steps along at most stepLength a frame, rests where asked, lifts at the end.
   void Play(const CheckGesture& g) {
@@ -83,17 +93,17 @@ class KindsDrafts : public ToolsBoot {
   }
 };
 
-TEST_F(KindsDrafts, ScanStarsIsCheckedAndSolvable) {
+TEST_F(KindsLevels, ScanStarsIsCheckedAndSolvable) {
   Open(kScan);
   ExpectCheckedAndSolvable(kScan);
 }
 
-TEST_F(KindsDrafts, SnowmanIsCheckedAndSolvable) {
+TEST_F(KindsLevels, SnowmanIsCheckedAndSolvable) {
   Open(kSort);
   ExpectCheckedAndSolvable(kSort);
 }
 
-TEST_F(KindsDrafts, ScreenshotOfTheLensOverAStar) {
+TEST_F(KindsLevels, ScreenshotOfTheLensOverAStar) {
   Open(kScan);
   auto& scan = *dynamic_cast<ScanLevelController*>(Level());
   const Vector2 star = scan.FindItem[1]->position().xy();
@@ -107,7 +117,7 @@ TEST_F(KindsDrafts, ScreenshotOfTheLensOverAStar) {
   Up(star - Vector2{0, 1});
 }
 
-TEST_F(KindsDrafts, ScreenshotOfTheSnowmanHalfBuilt) {
+TEST_F(KindsLevels, ScreenshotOfTheSnowmanHalfBuilt) {
   Open(kSort);
   auto& sort = *dynamic_cast<MoveMultiSortLevelController*>(Level());
   const Vector2 spot = Level()->gameObject()->Find("Spot")->transform()->position().xy();
