@@ -2,11 +2,13 @@
 // is drawn, and the picture under the eraser's strokes. The PNGs are kept in
 // the temporary folder "touchriddles-shots" for a person to look at.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/res/Resources.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
@@ -34,10 +36,25 @@ int Difference(engine::Pixels::RGBA a, engine::Pixels::RGBA b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
+// The shipped draw level where the bee flies to the flower, found by its
+// file rather than by number, so levels can be renumbered; 0 when none.
+int BeeLevel() {
+  for (int n = 1;; ++n) {
+    const std::string path = "Levels/Level" + std::to_string(n);
+    if (!engine::Resources::Exists(path)) return 0;
+    const std::string text = engine::Resources::Load(path)->json().dump();
+    if (text.find(R"("type":"DrawLevelController")") != std::string::npos &&
+        text.find(R"("name":"Bee")") != std::string::npos)
+      return n;
+  }
+}
+
 using ToolsScreens = ToolsBoot;
 
 TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
-  BootToLevel(1);
+  const int number = BeeLevel();
+  ASSERT_GT(number, 0) << "no shipped draw level has the bee";
+  BootToLevel(number);
   const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
   Down(stroke[0]);
   const Vector2 mid = stroke[1] + (stroke[2] - stroke[1]) * 0.5f;
@@ -75,7 +92,9 @@ TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
 }
 
 TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
-  BootToLevel(1);
+  const int number = BeeLevel();
+  ASSERT_GT(number, 0) << "no shipped draw level has the bee";
+  BootToLevel(number);
   Stroke(LevelChecker::SolutionOf(*Level()).front().points);
   ASSERT_TRUE(IsWin());
   auto* draw = dynamic_cast<DrawLevelController*>(Level());

@@ -22,7 +22,7 @@ struct TutorialLevel {
   LevelType type;
 };
 constexpr TutorialLevel kTutorialLevels[] = {
-    {2, LevelType::Erase}, {4, LevelType::Draw}, {10, LevelType::Scan}};
+    {1, LevelType::Move}, {2, LevelType::Erase}, {4, LevelType::Draw}, {10, LevelType::Scan}};
 
 bool OnScreen(Vector2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kViewHalfWidth &&
