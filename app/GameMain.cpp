@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/levels/LevelChecker.h"
 
@@ -141,8 +142,35 @@ GameHook WindowFlag() {
   return h;
 }
 
+// --lang CODE: the language of this run ("en", "es"); the stored choice is
+// kept for the next run.
+GameHook LanguageFlag() {
+  GameHook h;
+  h.name = "lang";
+  auto code = std::make_shared<std::string>();
+  h.addFlags = [code](CLI::App& app, GameOptions&) {
+    app.add_option("--lang", *code, "Language of this run: en or es (default: the stored or system language)")
+        ->type_name("CODE");
+  };
+  h.validate = [code](GameOptions&) -> std::string {
+    if (code->empty()) return {};
+    if (code->size() > 8 || code->find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      return "--lang " + *code + ": expected a language code such as en or es";
+    return {};
+  };
+  h.beforeScene = [code](const GameOptions&) {
+    Strings::Reset();
+    Strings::SetRunLanguage(*code);
+    Strings::EnsureReady();
+    if (!code->empty() && Strings::Language() != *code)
+      std::cerr << "touchriddles: --lang " << *code << ": no such language in the strings table; playing in "
+                << Strings::Language() << "\n";
+  };
+  return h;
+}
+
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag()};
+  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag(), LanguageFlag()};
 }
 
 }  // namespace

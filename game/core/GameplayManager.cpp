@@ -46,6 +46,10 @@ int GameplayManager::CountLevels(int upTo) const {
   return n;
 }
 
+int GameplayManager::LevelCount() const {
+  return DynamicDataManager::Ins ? DynamicDataManager::Ins->totalLevelNum : 0;
+}
+
 void GameplayManager::Awake() { Ins = this; }
 
 void GameplayManager::OnDestroy() {

@@ -63,6 +63,9 @@ class GameplayManager : public engine::Component {
   const engine::Prefab* LoadLevelTemplate(int level) const;
   // Number of levels that load in sequence from 1, at most upTo.
   int CountLevels(int upTo) const;
+  // Number of levels the game has (1..LevelCount()), as the level select
+  // shows them.
+  int LevelCount() const;
 
   // Wins counted towards the next rate prompt (for tests and the dev panel).
   int playedLevelCount() const { return playedLevel; }

@@ -33,6 +33,7 @@
 #include "engine/res/StoredJson.h"
 #include "engine/ui/RawImage.h"
 #include "game/core/BaseLevelController.h"
+#include "game/core/Strings.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
@@ -224,6 +225,7 @@ Vector2 FreePointNear(Vector2 near, float radius, int mask) {
 std::vector<std::string> LevelChecker::Validate(const BaseLevelController& level, int number) {
   std::vector<std::string> problems;
   if (level.levelComment.empty()) problems.push_back("levelComment is empty: the riddle asks nothing");
+  for (std::string& p : Strings::MissingQuestions(number)) problems.push_back(std::move(p));
   if (number == kEraseTutorialLevel && level.levelType != LevelType::Erase)
     problems.push_back("the erase tutorial plays on this level: it must be an erase level");
   if (number == kDrawTutorialLevel && level.levelType != LevelType::Draw)

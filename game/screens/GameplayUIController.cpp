@@ -17,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
@@ -35,7 +36,8 @@ const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
                              {"OnReplayLevelButtonClick", &GameplayUIController::OnReplayLevelButtonClick},
                              {"OnGoToLevelButtonClick", &GameplayUIController::OnGoToLevelButtonClick},
                              {"OnWinLevelButtonClick", &GameplayUIController::OnWinLevelButtonClick},
-                             {"OnHintButtonClick", &GameplayUIController::OnHintButtonClick}});
+                             {"OnHintButtonClick", &GameplayUIController::OnHintButtonClick},
+                             {"OnLevelSelectButtonClick", &GameplayUIController::OnLevelSelectButtonClick}});
 
 constexpr const char* kFillBarTween = "FillBarUpdate";
 constexpr float kMarkPopSeconds = 0.6f;
@@ -150,6 +152,8 @@ void GameplayUIController::Start() {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
 
+  Strings::Changed().Subscribe(this, [this] { UpdateLevelUI(); });
+
   TutorialController* hand = TutorialHand.Get();
   if (PlayerController::Ins && hand) {
     PlayerController::Ins->PauseTutorial.Subscribe(hand, [hand] { hand->PauseTutorial(); });
@@ -160,7 +164,8 @@ void GameplayUIController::Start() {
 void GameplayUIController::UpdateLevelUI() {
   GameplayManager* manager = GameplayManager::Ins;
   if (!manager) return;
-  if (engine::Text* t = LevelText.Get()) t->text = "LEVEL " + std::to_string(manager->curLevelIndex);
+  if (engine::Text* t = LevelText.Get())
+    t->text = Strings::Format("level.title", {std::to_string(manager->curLevelIndex)}, "LEVEL {0}");
 
   const int kind = static_cast<int>(manager->curLevelType);
   for (const auto& bg : GameTypeBg) SetShown(bg, false);
@@ -171,7 +176,7 @@ void GameplayUIController::UpdateLevelUI() {
 
   if (engine::Text* t = LevelCommentText.Get()) {
     BaseLevelController* level = manager->curLevel.Get();
-    t->text = level ? level->levelComment : std::string();
+    t->text = level ? Strings::LevelQuestion(manager->curLevelIndex, level->levelComment) : std::string();
   }
 }
 
@@ -336,12 +341,31 @@ void GameplayUIController::OnGoToLevelButtonClick() {
                        ": type a number from 1 to " + std::to_string(total));
     return;
   }
+  PlayLevel(level);
+}
+
+bool GameplayUIController::PlayLevel(int level) {
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return false;
+  const int total = manager->LevelCount();
+  if (level < 1 || level > total) {
+    engine::Log::Error("GameplayUIController.PlayLevel: no level " + std::to_string(level) + " (levels 1 to " +
+                       std::to_string(total) + ")");
+    return false;
+  }
   ReturnTutorialHand();
   SetShown(HintHand, false);
   manager->GoToLevel(level);
   ClearWinMarks();
   ResetBar();
   FinishLevelChange(false);
+  return true;
+}
+
+void GameplayUIController::OnLevelSelectButtonClick() {
+  if (IsAnimRuning) return;
+  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  if (CanvasManager::Ins) CanvasManager::Ins->OpenUI(UIConfig::LevelSelect, {}, UIConfig::kTopIndex);
 }
 
 void GameplayUIController::OnWinLevelButtonClick() {
