@@ -9,6 +9,13 @@ struct Accessibility {
   // 1 normally, 1.25 with larger text; every Text is drawn this much bigger.
   static inline float textScale = 1;
   static inline bool reducedMotion = false;
+  // The longest a panel or popup may take to move with reduced motion.
+  static constexpr float kReducedMotionSeconds = 0.15f;
+
+  // `seconds`, or at most kReducedMotionSeconds with reduced motion.
+  static float MotionSeconds(float seconds) {
+    return reducedMotion && seconds > kReducedMotionSeconds ? kReducedMotionSeconds : seconds;
+  }
 
   static void Reset() {
     textScale = 1;

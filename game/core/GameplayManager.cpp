@@ -145,6 +145,7 @@ void GameplayManager::AfterCheck(bool solved) {
     if (!hand->activeInHierarchy()) hand->SetActive(true);
   }
   if (curLevelType != LevelType::Scan) Vibrate();
+  if (Failed.HasSubscribers()) Failed.Raise();
 }
 
 void GameplayManager::RecordWin() {
@@ -186,6 +187,18 @@ void GameplayManager::CheatWin() {
   }
   level->OnLevelEnd();
   IsWin = true;
+  AnnounceWin();
+}
+
+void GameplayManager::SkipLevel() {
+  BaseLevelController* level = curLevel.Get();
+  if (!level || IsWin) {
+    engine::Log::Error("GameplayManager.SkipLevel: " + std::string(level ? "the level is already won" : "no live level"));
+    return;
+  }
+  IsWin = true;
+  engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
+  level->OnLevelEnd();
   AnnounceWin();
 }
 
