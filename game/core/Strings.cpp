@@ -187,9 +187,9 @@ std::string Strings::LevelQuestion(int level, const std::string& fallback) {
   const std::string key = LevelQuestionKey(level);
   Table& t = State();
   if (const std::string* text = Find(t.language, key)) return *text;
-  if (t.reported.insert(t.language + "/" + key).second)
-    engine::Log::Error("Strings: no \"" + t.language + "\" text for \"" + key +
-                       "\"; showing the level's own");
+  // The level file's own question is the English text.
+  if (t.language != kFallbackLanguage && t.reported.insert(t.language + "/" + key).second)
+    engine::Log::Error("Strings: no \"" + t.language + "\" text for \"" + key + "\"; showing the English one");
   if (const std::string* english = Find(kFallbackLanguage, key)) return *english;
   return fallback;
 }
@@ -204,7 +204,7 @@ std::vector<std::string> Strings::MissingQuestions(int level) {
   if (Languages().empty())
     problems.push_back("the strings table holds no language, so no question for \"" + key + "\"");
   for (const std::string& language : Languages())
-    if (!Has(language, key))
+    if (language != kFallbackLanguage && !Has(language, key))
       problems.push_back("the strings table has no \"" + language + "\" question (\"" + key + "\")");
   return problems;
 }

@@ -2,8 +2,8 @@
 // Strings: every text the player reads, in each language the game ships,
 // from the strings table "Strings" (Assets/Resources/Strings.txt, JSON: one
 // object of key -> text per language code). Level questions are keyed
-// "level.N.question", so level files stay as they are and their own
-// question is the English fallback. A key missing from the chosen language
+// "level.N.question", so level files stay as they are: their own question
+// is the English text, which an "en" entry may still override. A key missing from the chosen language
 // shows the English text and logs one line naming the key (once per key).
 // The language is chosen from the system's preferred languages at first
 // start, stored under "Language", and can change at any time.
@@ -44,8 +44,9 @@ class Strings {
   // The question of level `level`; `fallback` is the level file's own.
   static std::string LevelQuestion(int level, const std::string& fallback);
   static std::string LevelQuestionKey(int level);
-  // One line for each language that lacks level `level`'s question (the
-  // level checker's check).
+  // One line for each language but English (whose question is the level
+  // file's own) that lacks level `level`'s question: the level checker's
+  // check.
   static std::vector<std::string> MissingQuestions(int level);
   // True when the table has `key` in `language` itself (no fallback).
   static bool Has(const std::string& language, const std::string& key);

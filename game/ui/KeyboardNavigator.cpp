@@ -75,7 +75,7 @@ std::vector<engine::Button*> KeyboardNavigator::Candidates() const {
     engine::GameObject* go = b->gameObject();
     const bool reachable = go->activeInHierarchy()
                                ? b->IsInteractable()
-                               : (b->interactable && go->activeSelf() && InScrolledList(*go));
+                               : (b->interactable && InScrolledList(*go));
     if (!reachable || !go->rectTransform()) continue;
     // A full-screen shade closes its popup on a tap; the popup's own buttons do that for keys.
     const engine::Vector2 size = WorldSize(*go->rectTransform());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
@@ -59,6 +61,9 @@ void GameBoot::SetUp() {
   engine::Analytics::SetFolder(folder);
   engine::Device::ClearRecords();
   GameplayUIController::IsAnimRuning = false;
+  engine::Accessibility::Reset();
+  Strings::Reset();
+  Strings::SetRunLanguage("en");
   engine::Log::StartCapture();
 }
 
@@ -71,6 +76,8 @@ void GameBoot::TearDown() {
   engine::Engine::Get().SetPlatform(nullptr);
   engine::Analytics::SetFolder("");
   GameplayUIController::IsAnimRuning = false;
+  engine::Accessibility::Reset();
+  Strings::Reset();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
