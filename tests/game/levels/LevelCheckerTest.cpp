@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "engine/res/StoredJson.h"
+#include "game/core/Strings.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -53,8 +54,14 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"), "minLength 0 must be above 0"},
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
+      {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.905.question\")"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
+  // Every level but the last case has its question in Spanish.
+  std::string spanish = R"("level.4.question": "¡Dibuja!")";
+  for (int i = 0; i + 1 < static_cast<int>(std::size(cases)); ++i)
+    spanish += ", \"level." + std::to_string(900 + i) + ".question\": \"¡Dibuja!\"";
+  Strings::LoadFromText(R"({"en": {}, "es": {)" + spanish + "}}", "test strings");
   BootToLevel(1);
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     std::ostringstream out;
