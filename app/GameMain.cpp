@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,8 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
-#include "game/levels/LevelChecker.h"
+#include "game/levels/checker/LevelChecker.h"
+#include "game/services/ads/mediation/TMediation_ConfigCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -78,26 +80,6 @@ GameHook CheckLevelsFlag() {
   h.run = [](const GameOptions& o) -> std::optional<int> {
     if (!o.checkLevels) return std::nullopt;
     return LevelChecker::CheckLevels(*o.checkLevels, std::cout);
-  };
-  return h;
-}
-
-// --build-path FILE: rebuilds a draw level's path colliders from its hint line.
-GameHook BuildPathFlag() {
-  GameHook h;
-  h.name = "build-path";
-  h.addFlags = [](CLI::App& app, GameOptions& o) {
-    app.add_option("--build-path", o.buildPath, "Rebuild the path colliders of a draw level file from its hint line")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
-  };
-  h.validate = [](GameOptions& o) -> std::string {
-    if (!o.buildPath.empty()) o.headless = true;
-    return {};
-  };
-  h.run = [](const GameOptions& o) -> std::optional<int> {
-    if (o.buildPath.empty()) return std::nullopt;
-    return LevelChecker::BuildPath(o.buildPath, std::cout);
   };
   return h;
 }
@@ -169,8 +151,32 @@ GameHook LanguageFlag() {
   return h;
 }
 
+// --ads MODE: how the test ad network answers. Headless runs close their
+// ads by themselves; in a window the player closes them.
+GameHook AdsFlag() {
+  GameHook h;
+  h.name = "ads";
+  h.addFlags = [](CLI::App& app, GameOptions& o) {
+    app.add_option("--ads", o.ads, "Test ad network: fill, nofill, flaky, fail-show, close-early, reward-after-close")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"fill", "nofill", "flaky", "fail-show", "close-early", "reward-after-close"}));
+  };
+  h.beforeScene = [](const GameOptions& o) {
+    engine::AdNetworkSettings settings;
+    engine::AdNetwork::ParseMode(o.ads, settings.mode);
+    settings.seed = o.seed ? *o.seed : 1;
+    settings.autoClose = o.headless;
+    // The level checker plays levels back to back: an ad over the next
+    // level would take its strokes.
+    if (o.checkLevels) settings.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(settings);
+    engine::Log::Info(std::string("test ad network: ") + engine::AdNetwork::ModeName(settings.mode));
+  };
+  return h;
+}
+
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), BuildPathFlag(), FlowFlags(), WindowFlag(), LanguageFlag()};
+  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag(), LanguageFlag()};
 }
 
 }  // namespace
@@ -260,6 +266,8 @@ void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& sho
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
+  app.add_option("--assets", o.assets, "Load the game's data from DIR instead of the installed Assets folder")
+      ->type_name("DIR");
   app.add_option("--seed", seed, "Seed of the random numbers (headless runs default to 1)")->type_name("N");
   app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
       ->type_name("LEVEL")
@@ -296,9 +304,9 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
 std::string LoadInput(const std::string& file, RunControl& control) {
   engine::ScriptParse parsed = engine::LoadScriptFile(file);
   if (!parsed.ok()) return parsed.error;
-  control.players.emplace_back(std::move(parsed.commands), [](const std::string& path) {
-    return engine::EventSystem::PressPath(path);
-  });
+  control.players.emplace_back(
+      std::move(parsed.commands), [](const std::string& path) { return engine::EventSystem::PressPath(path); },
+      [](const std::string& path) { return engine::EventSystem::IsOnScreen(path); });
   return {};
 }
 
@@ -356,12 +364,16 @@ bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::stri
 }
 
 int GameMain(int argc, char** argv) {
+  // Authoring of the ad configuration: no window, no scene.
+  if (argc > 1 && std::string(argv[1]) == "mediation-config")
+    return TMediation::TMediation_ConfigCommand::Run(argc - 1, argv + 1, std::cin, std::cout, std::cerr);
   GameOptions o;
   std::vector<std::string> shots;
   std::string logLevel = "info";
   uint64_t seed = 0;
 
   CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.", "touchriddles"};
+  app.footer("Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | set-version V (see its --help)");
   AddEngineFlags(app, o, shots, logLevel, seed);
   for (GameHook& hook : GameHooks())
     if (hook.addFlags) hook.addFlags(app, o);
@@ -400,7 +412,11 @@ int GameMain(int argc, char** argv) {
   engine::Analytics::SetFolder(folder);
   // Headless runs repeat exactly; a player gets a new game each time.
   engine::Random::Seed(o.seed ? *o.seed : o.headless ? 1 : std::random_device{}());
-  engine::Resources::Scan();
+  if (std::string error; !engine::Resources::FindAssetsRoot(engine::ExecutableFolder(), o.assets, error)) {
+    ShutDown();
+    return Failed(error);
+  }
+  engine::Log::Info("Assets: " + engine::Resources::AssetsRoot());
   engine::InputField::useOnScreenKeypad = !o.headless;
 
   if (!o.record.empty()) {
@@ -453,12 +469,20 @@ int GameMain(int argc, char** argv) {
       ++control.failures;
     }
   int failedPresses = 0;
-  for (const engine::ScriptPlayer& p : control.players) failedPresses += p.failedPresses();
+  int heldScripts = 0;
+  for (const engine::ScriptPlayer& p : control.players) {
+    failedPresses += p.failedPresses();
+    if (!p.waitingFor().empty()) {
+      engine::Log::Error("script: still waiting for \"" + p.waitingFor() + "\" when the run ended");
+      ++heldScripts;
+    }
+  }
   engine::Prefs::Save();
   control.recorder.Stop();
   ShutDown();
   if (failedPresses > 0)
     return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
+  if (heldScripts > 0) return Failed("the script waited for something that never came on screen (see the log)");
   if (control.failures > 0) return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
   return kExitOk;
 }

@@ -20,7 +20,7 @@ class App;
 
 // Exit codes of a run.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;      // the run itself failed (no video, no scene, a screenshot not written)
+constexpr int kExitFailed = 1;      // the run itself failed (no assets, no video, no scene, a screenshot not written)
 constexpr int kExitBadUsage = 2;    // a bad flag, flag value or script
 
 struct ScreenshotRequest {
@@ -36,6 +36,7 @@ struct GameOptions {
   std::string record;
   std::string replay;
   std::string prefs;  // data folder: prefs.json, analytics.jsonl, the log
+  std::string assets;  // --assets DIR: the game's data; empty: looked for (Resources::AssetsPlaces)
   std::vector<ScreenshotRequest> screenshots;
   std::optional<uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
@@ -45,13 +46,12 @@ struct GameOptions {
 
   // ---- The game's flags ----
   // Each hook in GameHooks() keeps its values here (--level N,
-  // --reset-progress, --dev, --ads MODE, --check-levels [N...],
-  // --build-path FILE).
+  // --reset-progress, --dev, --window WxH, --ads MODE, --check-levels [N...]).
   int level = 0;               // --level N: open at this level (0: where the player left off)
   bool resetProgress = false;  // --reset-progress
   bool dev = false;            // --dev: show the developer panel
   std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
-  std::string buildPath;                        // --build-path FILE
+  std::string ads = "fill";                     // --ads MODE: how the test ad network behaves
 };
 
 // One concern of the game on the command line. Every stage may be left empty.
@@ -85,4 +85,6 @@ bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::stri
 // pixels. False for anything else.
 bool ParseWindowSize(const std::string& value, int& width, int& height);
 
+// The whole program: main() only calls it. Tests run the built program as
+// a child process rather than calling it, so each run has a fresh process.
 int GameMain(int argc, char** argv);

@@ -1,5 +1,4 @@
-// The game's program: everything happens in GameMain, which the tests can
-// call too.
+// The game's program: everything happens in GameMain.
 #include "app/GameMain.h"
 
 int main(int argc, char** argv) { return GameMain(argc, argv); }

@@ -2,6 +2,8 @@
 // loading the main scene to the first frame of the gameplay screen (the
 // loading bar's 3.5 s of game time included, stepped as fast as it goes),
 // and one CreateLevel followed by the frame that first shows the level.
+// Timed as the CPU time of the whole process, the GL driver's threads
+// included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,7 +60,7 @@ void BM_BootToFirstGameplayFrame(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_BootToFirstGameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BootToFirstGameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
 void BM_CreateLevelAndFirstFrame(benchmark::State& state) {
   if (BootToGameplay() < 0) {
@@ -78,7 +80,7 @@ void BM_CreateLevelAndFirstFrame(benchmark::State& state) {
   }
   state.counters["levels"] = total;
 }
-BENCHMARK(BM_CreateLevelAndFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateLevelAndFirstFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 // Rendering costs, headless on SDL's offscreen driver: a busy frame (300
 // sprites, 5 strokes and a line of text) and rasterising an SVG sprite at a
-// small and a large size.
+// small and a large size; and the triangles of an eraser-wide stroke. The
+// GL driver rasterises on threads of its own, so frames are timed as the CPU
+// time of the whole process.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +18,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LineMesh.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteData.h"
 #include "engine/render/SpriteRenderer.h"
@@ -94,7 +98,7 @@ void BM_BusyFrame(benchmark::State& state) {
   state.SetLabel(Graphics::Current()->RendererName());
   Scene::Active().Clear();
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Reading, parsing and rasterising one SVG at a drawn width, then uploading
 // it, inside a frame. The second argument 0 keeps the sprite cached: that
@@ -118,7 +122,31 @@ void BM_SvgLoad(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " px" + (state.range(1) ? ", fresh" : ", cached"));
   Scene::Active().Clear();
 }
-BENCHMARK(BM_SvgLoad)->ArgsProduct({{128, 1024}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgLoad)
+    ->ArgsProduct({{128, 1024}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// The mesh of a 200-point rub at the eraser's width (0.75 world units at the
+// default window's 80 pixels a unit): a wavy run that keeps one direction
+// for a while, then turns, as a finger does.
+void BM_EraserStrokeMesh(benchmark::State& state) {
+  std::vector<Vector2> points;
+  for (int p = 0; p < 200; ++p) {
+    const float x = static_cast<float>(p % 50) * 4.f;
+    points.push_back(
+        {(p / 50) % 2 ? 200 - x : x, static_cast<float>(p / 50) * 40.f + (p % 10 < 5 ? 0.f : 3.f)});
+  }
+  const float width = 0.75f * 80.f;
+  size_t triangles = 0;
+  for (auto _ : state) {
+    const std::vector<Vector2> mesh = LineTriangles(points, width, DiscSegments(width / 2));
+    triangles = mesh.size() / 3;
+    benchmark::DoNotOptimize(mesh.data());
+  }
+  state.counters["triangles_per_point"] = static_cast<double>(triangles) / static_cast<double>(points.size());
+}
+BENCHMARK(BM_EraserStrokeMesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ Transform* Component::transform() const { return owner_ ? owner_->transform() : 
 
 RectTransform* Component::rectTransform() const { return owner_ ? owner_->rectTransform() : nullptr; }
 
+void Component::Update() {
+  noUpdate_ = true;
+  detail::NoteHierarchyChange();
+}
+
 void Component::SetEnabled(bool value) {
   if (IsTransform()) {
     Log::Error("SetEnabled: the Transform of " + (owner_ ? owner_->Path() : std::string("?")) +
@@ -41,6 +47,8 @@ void Component::SetEnabled(bool value) {
   }
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::NotePoseChange();
+  detail::NoteHierarchyChange();
   if (owner_ && owner_->scene()) owner_->scene()->OnEnabledChanged(this);
 }
 

@@ -57,7 +57,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // A component that does not override Update is dropped from the frame's
+  // update list the first time this runs, so an override never calls it.
+  virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Frame phase after tweens: animation and particle components advance here.
@@ -74,6 +76,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool noUpdate_ = false;  // Update is the empty default
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ GameObject* GameObject::MakeLive(const std::string& name, bool rect, Transform* 
   GameObject* p = parent ? parent->gameObject() : nullptr;
   if (parent && !p)
     Log::Error("GameObject::Create: the parent of \"" + name + "\" has no object; made at the root");
+  detail::NoteHierarchyChange();
   if (p) {
     // Under a template the new object is part of the template too.
     g->scene_ = p->scene_;
@@ -76,6 +78,8 @@ RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTrans
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  detail::NotePoseChange();
+  detail::NoteHierarchyChange();
   if (scene_) scene_->OnActivationChanged(this);
 }
 
@@ -109,6 +113,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  detail::NoteHierarchyChange();
   if (scene_) scene_->OnComponentAdded(c);
   return c;
 }

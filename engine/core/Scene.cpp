@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -12,18 +13,6 @@ namespace {
 // destroys more, are run in rounds; anything still pending after this many
 // waits for the next frame rather than looping for ever.
 constexpr int kMaxRounds = 32;
-
-// A component seen by a frame phase. The slot check says whether it is still
-// alive when its turn comes, without the cost of a dynamic_cast per call.
-struct ComponentRef {
-  Component* ptr;
-  uint32_t index;
-  uint32_t generation;
-  explicit ComponentRef(Component* c) : ptr(c), index(c->SlotIndex()), generation(c->SlotGeneration()) {}
-  Component* Get() const {
-    return generation != 0 && detail::LookupSlot(index, generation) == ptr ? ptr : nullptr;
-  }
-};
 
 // Active in the hierarchy and not on its way out.
 bool LiveAndActive(const GameObject* g) { return g->activeInHierarchy() && !g->IsDestroyed(); }
@@ -65,6 +54,7 @@ GameObject* Scene::Find(const std::string& path) const {
 }
 
 void Scene::Clear() {
+  detail::NoteHierarchyChange();
   buildDepth_ = 0;
   building_.clear();
   pendingStart_.clear();
@@ -118,39 +108,51 @@ void Scene::RunStarts() {
       // next enabled (OnEnable queues it again).
       if (!c || c->started_ || !c->enabledCalled_ || c->IsDestroyed()) continue;
       c->started_ = true;
+      detail::NoteHierarchyChange();
       c->Start();
     }
   }
 }
 
 template <class Wanted, class Run>
-void Scene::RunPhase(Wanted wanted, Run run) {
-  // A snapshot in hierarchy order: objects made during the phase wait for the
-  // next frame; destroyed or deactivated ones are skipped when their turn comes.
-  std::vector<ComponentRef> batch;
-  const auto collect = [&batch, &wanted](const auto& self, const GameObject& g) -> void {
-    if (!g.activeSelf_ || g.destroyed_) return;
-    for (const auto& c : g.components_)
-      if (c->enabled_ && !c->destroyed_ && wanted(*c)) batch.emplace_back(c.get());
-    for (const auto& child : g.children_) self(self, *child);
-  };
-  for (const auto& root : roots_) collect(collect, *root);
+void Scene::RunPhase(PhaseList& list, Wanted wanted, Run run) {
+  // The list in hierarchy order, walked afresh only after the hierarchy
+  // changed: objects made during the phase wait for the next frame;
+  // destroyed or deactivated ones are skipped when their turn comes.
+  if (list.changes != detail::gHierarchyChanges) {
+    list.changes = detail::gHierarchyChanges;
+    list.entries.clear();
+    const auto collect = [&list, &wanted](const auto& self, const GameObject& g) -> void {
+      if (!g.activeSelf_ || g.destroyed_) return;
+      for (const auto& c : g.components_)
+        if (c->enabled_ && !c->destroyed_ && wanted(*c))
+          list.entries.push_back({c.get(), c->SlotIndex(), c->SlotGeneration()});
+      for (const auto& child : g.children_) self(self, *child);
+    };
+    for (const auto& root : roots_) collect(collect, *root);
+  }
 
-  for (const ComponentRef& ref : batch) {
-    Component* c = ref.Get();
-    if (!c || !c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
+  // Over a copy, as a hook may step into another phase; the slot check says
+  // whether each component is still alive without a dynamic_cast.
+  const std::vector<PhaseEntry> batch = list.entries;
+  for (const PhaseEntry& e : batch) {
+    if (e.generation == 0 || detail::LookupSlot(e.index, e.generation) != e.ptr) continue;
+    Component* c = e.ptr;
+    if (!c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
     run(*c);
   }
 }
 
 void Scene::RunUpdates() {
-  RunPhase([](const Component& c) { return c.started_ && !c.IsTransform(); },
-           [](Component& c) { c.Update(); });
+  RunPhase(
+      updaters_, [](const Component& c) { return c.started_ && !c.IsTransform() && !c.noUpdate_; },
+      [](Component& c) { c.Update(); });
 }
 
 void Scene::RunAnimationUpdates() {
-  RunPhase([](const Component& c) { return c.awoken_ && c.WantsAnimationUpdate(); },
-           [](Component& c) { c.AnimationUpdate(); });
+  RunPhase(
+      animators_, [](const Component& c) { return c.awoken_ && c.WantsAnimationUpdate(); },
+      [](Component& c) { c.AnimationUpdate(); });
 }
 
 void Scene::RunDestroys() {
@@ -177,12 +179,14 @@ void Scene::OnEnabledChanged(Component* c) { Activate(c); }
 void Scene::RequestDestroy(GameObject* g) {
   if (!g || g->destroyed_) return;
   g->destroyed_ = true;
+  detail::NoteHierarchyChange();
   pendingDestroy_.emplace_back(g);
 }
 
 void Scene::RequestDestroy(Component* c) {
   if (!c || c->destroyed_ || c->IsTransform()) return;
   c->destroyed_ = true;
+  detail::NoteHierarchyChange();
   pendingComponentDestroy_.emplace_back(c);
 }
 
@@ -190,6 +194,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> g, int index) {
   if (!g) return;
   g->scene_ = this;
   g->parent_ = nullptr;
+  detail::NoteHierarchyChange();
   const int size = static_cast<int>(roots_.size());
   const int at = index < 0 || index > size ? size : index;
   roots_.insert(roots_.begin() + at, std::move(g));
@@ -200,6 +205,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* g) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);
+  detail::NoteHierarchyChange();
   return owned;
 }
 
@@ -216,6 +222,7 @@ void Scene::AwakeIfDue(Component* c) {
     return;
   }
   c->awoken_ = true;
+  detail::NoteHierarchyChange();
   c->Awake();
 }
 
@@ -252,6 +259,7 @@ void Scene::RefreshActivation(GameObject* g) {
 void Scene::DestroyNow(GameObject* g) {
   const Handle<GameObject> target(g);
   g->destroyed_ = true;
+  detail::NoteHierarchyChange();
   std::vector<Handle<Component>> affected;
   const auto collect = [&affected](const auto& self, const GameObject& at) -> void {
     for (const auto& c : at.components_)
@@ -286,6 +294,7 @@ void Scene::DestroyNow(GameObject* g) {
 
 void Scene::DestroyComponentNow(Component* c) {
   const Handle<Component> target(c);
+  detail::NoteHierarchyChange();
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();

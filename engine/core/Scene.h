@@ -2,6 +2,7 @@
 // Scene: owns the root objects that are alive, runs their lifecycle and the
 // deferred destroys. There is one active scene; Load replaces its objects
 // (except DontDestroyOnLoad ones) with those of a stored scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,10 +60,23 @@ class Scene {
   // OnDisable, then OnDestroy, for the whole subtree; then frees it.
   void DestroyNow(GameObject* g);
   void DestroyComponentNow(Component* c);
-  // One frame phase: calls `run` on each component `wanted` picks, from a
-  // snapshot of the active hierarchy in order.
+  // A component seen by a frame phase, with what tells whether it is still
+  // alive when its turn comes.
+  struct PhaseEntry {
+    Component* ptr;
+    uint32_t index;
+    uint32_t generation;
+  };
+  // The components a phase runs, in hierarchy order, as of a count of
+  // hierarchy changes (see SceneChanges.h): kept while nothing changes.
+  struct PhaseList {
+    uint64_t changes = ~uint64_t{0};
+    std::vector<PhaseEntry> entries;
+  };
+  // One frame phase: calls `run` on each component `wanted` picks, in
+  // hierarchy order, from the list as it stood when the phase began.
   template <class Wanted, class Run>
-  void RunPhase(Wanted wanted, Run run);
+  void RunPhase(PhaseList& list, Wanted wanted, Run run);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Handle<Component>> pendingStart_;
@@ -70,6 +84,8 @@ class Scene {
   int buildDepth_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;
   std::vector<Handle<Component>> pendingComponentDestroy_;
+  PhaseList updaters_;
+  PhaseList animators_;
 };
 
 }  // namespace engine

@@ -22,7 +22,10 @@ struct Screen {
   static inline int width = 720;   // pixels
   static inline int height = 1280; // pixels
   static inline float dpi = 96;
-  static inline int bannerHeight = 0;  // pixels at the bottom kept free for an ad banner
+  // Pixels at the bottom of the window kept free for an ad banner; the
+  // canvas fits in the space above it. The ad network sets it while its
+  // banner is on screen.
+  static inline int bannerHeight = 0;
 
   static void SetSize(int w, int h) {
     width = std::max(1, w);
@@ -32,6 +35,7 @@ struct Screen {
   static int DrawableHeight() { return height - Banner(); }
   // bannerHeight, kept within the window (at least one row stays drawable).
   static int Banner() { return std::clamp(bannerHeight, 0, std::max(0, height - 1)); }
+  static int BannerPixels() { return Banner(); }
   // Pixels per canvas unit: the largest scale at which the reference area fits.
   static float CanvasScale() {
     return std::min(width / kCanvasWidth, DrawableHeight() / kCanvasHeight);

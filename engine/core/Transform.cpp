@@ -131,6 +131,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         {DivideScale(worldScale.x, ps.x), DivideScale(worldScale.y, ps.y), DivideScale(worldScale.z, ps.z)});
     SetPosition(worldPos);
   }
+  detail::NotePoseChange();
+  detail::NoteHierarchyChange();
   if (g->scene_) g->scene_->OnActivationChanged(g);
 }
 
@@ -169,6 +171,7 @@ void Transform::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> moving = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moving));
+    detail::NoteHierarchyChange();
   } else if (g->scene_) {
     if (GetSiblingIndex() == std::clamp(index, 0, static_cast<int>(g->scene_->roots().size()) - 1)) return;
     Scene* scene = g->scene_;
@@ -224,6 +227,7 @@ void RectTransform::SetLocalPosition(Vector3 p) {
   const Vector2 ref = AnchorReference(ParentRect(), anchorMin, anchorMax, pivot);
   anchoredPosition = {p.x - ref.x, p.y - ref.y};
   localZ_ = p.z;
+  detail::NotePoseChange();
 }
 
 Rect RectTransform::rect() const {
@@ -237,6 +241,7 @@ void RectTransform::SetSize(Vector2 size) {
   const Rect pr = ParentRect();
   sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * pr.width,
                size.y - (anchorMax.y - anchorMin.y) * pr.height};
+  detail::NotePoseChange();
 }
 
 void RectTransform::GetWorldCorners(Vector2 out[4]) const {

@@ -3,6 +3,7 @@
 // parent, and the object's place in the hierarchy. World units: the camera
 // shows 10 units of height; the canvas maps 128 canvas units to one.
 #include "engine/core/Component.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Types.h"
 
 namespace engine {
@@ -12,11 +13,20 @@ class Transform : public Component {
   // Local pose. For a RectTransform the local position follows from anchors,
   // pivot and anchored position; setting it moves anchoredPosition.
   virtual Vector3 localPosition() const { return localPosition_; }
-  virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  virtual void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    detail::NotePoseChange();
+  }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    detail::NotePoseChange();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    detail::NotePoseChange();
+  }
 
   // World pose. z is carried through unchanged (used for depth, not drawn).
   Vector3 position() const;

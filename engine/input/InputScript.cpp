@@ -16,7 +16,7 @@ using nlohmann::json;
 
 constexpr int kMaxFinger = 1000;
 constexpr int kMaxBackspaces = 1000;
-const char* const kActions[] = {"phase", "press", "key", "text", "backspace", "focus"};
+const char* const kActions[] = {"phase", "press", "key", "text", "backspace", "focus", "wait"};
 
 struct LineError {
   std::string what;
@@ -69,8 +69,8 @@ ScriptCommand ParseLine(const std::string& line) {
   }
   if (!object.is_object()) throw LineError{"expected a JSON object, got " + object.dump()};
 
-  static const std::set<std::string> kKnown = {"frame", "finger", "x",    "y",         "phase",
-                                               "press", "key",    "text", "backspace", "focus"};
+  static const std::set<std::string> kKnown = {"frame", "finger", "x",         "y",     "phase", "press",
+                                               "key",   "text",   "backspace", "focus", "wait"};
   for (const auto& [key, unused] : object.items())
     if (!kKnown.count(key)) throw LineError{"unknown key \"" + key + "\""};
 
@@ -88,7 +88,8 @@ ScriptCommand ParseLine(const std::string& line) {
   }
   if (!action)
     throw LineError{
-        "nothing to do: expected one of \"phase\", \"press\", \"key\", \"text\", \"backspace\", \"focus\""};
+        "nothing to do: expected one of \"phase\", \"press\", \"key\", \"text\", \"backspace\", \"focus\", "
+        "\"wait\""};
   const std::string act = action;
   if (act != "phase")
     for (const char* touchKey : {"finger", "x", "y"})
@@ -105,6 +106,9 @@ ScriptCommand ParseLine(const std::string& line) {
   } else if (act == "press") {
     c.kind = ScriptCommand::Kind::Press;
     c.value = NonEmptyString(v, "press");
+  } else if (act == "wait") {
+    c.kind = ScriptCommand::Kind::Wait;
+    c.value = NonEmptyString(v, "wait");
   } else if (act == "key") {
     c.kind = ScriptCommand::Kind::Key;
     c.value = NonEmptyString(v, "key");
@@ -205,6 +209,9 @@ std::string FormatScriptLine(const ScriptCommand& c) {
       break;
     case ScriptCommand::Kind::FocusLost:
       line["focus"] = "lost";
+      break;
+    case ScriptCommand::Kind::Wait:
+      line["wait"] = c.value;
       break;
   }
   // Text typed by a player may be anything; never let it break the file.

@@ -8,11 +8,15 @@
 //   {"frame": 6, "text": "12"}
 //   {"frame": 7, "backspace": 1}
 //   {"frame": 8, "focus": "lost"}
+//   {"frame": 1, "wait": "Gameplay/DevPanel/Panel/WinButton"}
 //
 // Touch phases are down, move, up and cancel; x and y are canvas units of
 // the 720x1280 reference area, centred in the window whatever its shape
 // (0..720, 0..1280, origin bottom-left). "press" clicks a Button by object
 // path, "focus": "lost" cancels every touch as losing the window does.
+// "wait" holds the rest of the script until the object at that path is on
+// screen (active); the frames of the lines after it count from the frame it
+// appeared on, so a script does not depend on how long loading takes.
 // Blank lines are skipped.
 #include <optional>
 #include <string>
@@ -25,13 +29,13 @@
 namespace engine {
 
 struct ScriptCommand {
-  enum class Kind { Touch, Press, Key, Text, Backspace, FocusLost };
+  enum class Kind { Touch, Press, Key, Text, Backspace, FocusLost, Wait };
   long long frame = 1;
   Kind kind = Kind::Touch;
   TouchEvent::Kind phase = TouchEvent::Kind::Down;  // Touch
   int finger = 0;                                   // Touch
   Vector2 canvasPosition;                           // Touch, canvas units
-  std::string value;                                // Press: path; Key: name; Text: text
+  std::string value;                                // Press, Wait: path; Key: name; Text: text
   int count = 1;                                    // Backspace
   int line = 0;                                     // where it was read (0: made in code)
 };

@@ -34,7 +34,7 @@ bool CheckInput(const char* query, Vector2 a, Vector2 b = {}, float c = 0, float
 
 PhysicsWorld* Prepared() {
   PhysicsWorld* world = PhysicsWorld::Get();
-  if (world && Physics2D::autoSyncTransforms) world->SyncAll();
+  if (world && Physics2D::autoSyncTransforms) world->SyncIfStale();
   return world;
 }
 
@@ -81,6 +81,7 @@ bool Above(const DrawKey& a, const DrawKey& b) {
 }
 
 void SortHits(std::vector<RaycastHit2D>& hits) {
+  if (hits.size() < 2) return;
   const PhysicsWorld* world = PhysicsWorld::Get();
   std::vector<std::pair<RaycastHit2D, DrawKey>> ranked;
   ranked.reserve(hits.size());

@@ -2,7 +2,9 @@
 // Physics2D: queries against the colliders of the scene, in world units.
 // There is no simulation; colliders are found where their transforms put
 // them at the moment of the query (autoSyncTransforms), so a query right
-// after moving an object sees the new position.
+// after moving, activating or enabling an object, or changing its layer,
+// sees the change. Shape fields written directly are seen from the next
+// frame on (at once for colliders made this frame, or after SyncTransforms()).
 //
 // Hit order, the same for every query and stable from run to run:
 //  - casts along a non-zero direction: nearest first (distance along it);

@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PolygonGeometry.h"
 
@@ -91,6 +93,11 @@ PhysicsWorld* PhysicsWorld::Get() {
 void PhysicsWorld::Register(Collider2D* collider) {
   collider->state_->registryIndex = colliders_.size();
   colliders_.push_back(collider);
+  if (freshFrame_ != Time::frameCount) {
+    fresh_.clear();
+    freshFrame_ = Time::frameCount;
+  }
+  fresh_.push_back(collider);
 }
 
 void PhysicsWorld::Unregister(Collider2D* collider) {
@@ -101,6 +108,7 @@ void PhysicsWorld::Unregister(Collider2D* collider) {
     colliders_[index]->state_->registryIndex = index;
     colliders_.pop_back();
   }
+  fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), collider), fresh_.end());
   if (state.body) world_.DestroyBody(state.body);
   state.body = nullptr;
 }
@@ -127,6 +135,18 @@ bool PhysicsWorld::FixtureContains(const b2Fixture* fixture, b2Vec2 point) {
 
 void PhysicsWorld::SyncAll() {
   for (Collider2D* collider : colliders_) SyncOne(collider);
+  Flush();
+  syncedFrame_ = Time::frameCount;
+  syncedChanges_ = gPoseChanges;
+}
+
+void PhysicsWorld::SyncIfStale() {
+  if (syncedFrame_ != Time::frameCount || syncedChanges_ != gPoseChanges) {
+    SyncAll();
+    return;
+  }
+  if (freshFrame_ != Time::frameCount) return;
+  for (Collider2D* collider : fresh_) SyncOne(collider);
   Flush();
 }
 

@@ -3,7 +3,11 @@
 // physics module. Every collider registers itself while it exists; before a
 // query the world brings each collider's static sensor body up to date with
 // its transform, shape, layer and enabled state (a body is rebuilt only when
-// one of those changed). Bodies never move by simulation: there is none.
+// one of those changed). That walk runs once a frame and again after any
+// change made through the engine's calls (see SceneChanges.h), not on every
+// query; colliders made in the current frame are checked on every query, as
+// code sets their shape right after adding them. Bodies never move by
+// simulation: there is none.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -43,6 +47,9 @@ class PhysicsWorld {
 
   // Brings every collider's body up to date.
   void SyncAll();
+  // What a query needs first: SyncAll when a frame began or something moved
+  // since the last one; otherwise only the colliders made this frame.
+  void SyncIfStale();
   // Brings one collider up to date; false when it cannot be found now.
   bool Sync(Collider2D* collider);
 
@@ -70,6 +77,10 @@ class PhysicsWorld {
 
   b2World world_{b2Vec2(0, 0)};
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> fresh_;  // registered during freshFrame_
+  int64_t freshFrame_ = -1;
+  int64_t syncedFrame_ = -1;
+  uint64_t syncedChanges_ = 0;
   bool proxiesMoved_ = false;
 };
 

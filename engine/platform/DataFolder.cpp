@@ -17,4 +17,12 @@ std::string UserDataFolder() {
   return folder;
 }
 
+std::string ExecutableFolder() {
+  char* path = SDL_GetBasePath();
+  if (!path) return {};
+  std::string folder = path;
+  SDL_free(path);
+  return folder;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -57,6 +58,22 @@ int RasterBucket(float pixels) {
 }
 
 float Length(Vector2 v) { return v.Magnitude(); }
+
+// Every GPU copy of a render texture gets its own number, so pixels kept in
+// one are never taken for those of another made later for the same texture.
+uint64_t gNextGpuSerial = 1;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t Bits(float f) {
+  uint32_t u = 0;
+  static_assert(sizeof u == sizeof f);
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 }  // namespace
 
@@ -113,6 +130,7 @@ void SdlGraphics::Release(uint64_t textureId) {
   if (SDL_GetRenderTarget(renderer_) == it->second) SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(it->second);
   gpuTextures_.erase(it);
+  gpuSerials_.erase(textureId);
 }
 
 // ---- views and the frame ---------------------------------------------------
@@ -131,6 +149,16 @@ void SdlGraphics::SetView(const Camera* camera, int width, int height, int banne
     view_.ppu = std::min(view_.width / Screen::kCanvasWidth, drawable / Screen::kCanvasHeight) *
                 Screen::kUnitsPerWorldUnit;
   }
+}
+
+uint64_t SdlGraphics::KeptKey(const RenderTexture& texture) const {
+  const auto serial = gpuSerials_.find(texture.id());
+  if (serial == gpuSerials_.end()) return 0;
+  uint64_t h = Mix(0, serial->second);
+  h = Mix(h, texture.clearCount());
+  for (float f : {view_.centre.x, view_.centre.y, view_.ppu}) h = Mix(h, Bits(f));
+  h = Mix(h, static_cast<uint64_t>(view_.width) << 32 | static_cast<uint32_t>(view_.height));
+  return h == 0 ? 1 : h;
 }
 
 void SdlGraphics::DrawCamera(const Camera* camera) {
@@ -165,7 +193,10 @@ void SdlGraphics::RenderFrame() {
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderClear(renderer_);
     }
+    // A camera that never clears keeps what it drew: strokes add only what is new.
+    keptTarget_ = cam->clearFlags == CameraClearFlags::Nothing ? KeptKey(*cam->targetTexture) : 0;
     DrawCamera(cam);
+    keptTarget_ = 0;
   }
 
   // Back on the window first: with a texture still bound, SDL reports the
@@ -188,7 +219,10 @@ void SdlGraphics::RenderFrame() {
   const SDL_Color bg = main ? ToSdl(main->backgroundColor) : SDL_Color{38, 50, 56, 255};
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(renderer_, &canvas);
-  SDL_RenderSetClipRect(renderer_, &canvas);
+  // Below the canvas only the banner draws, in the strip.
+  SDL_Rect clip = canvas;
+  if (banner > 0) clip.h = outH - canvas.y;
+  SDL_RenderSetClipRect(renderer_, &clip);
   DrawCamera(main);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -245,6 +279,7 @@ SDL_Texture* SdlGraphics::GpuTexture(const Texture& texture) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     gpuTextures_[texture.id()] = tex;
+    gpuSerials_[texture.id()] = gNextGpuSerial++;
   }
   const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
   if (rt && rt->TakeClearRequest()) {
@@ -381,13 +416,13 @@ void SdlGraphics::DrawTriangles(const std::vector<Vertex>& vertices, const Textu
   SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
-void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color) {
+void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool startCap) {
   if (points.empty() || !(width > 0)) return;
   std::vector<Vector2> pixels;
   pixels.reserve(points.size());
   for (const Vector2& p : points) pixels.push_back(WorldToTargetPixel(p));
   const float widthPx = width * view_.ppu;
-  const std::vector<Vector2> tris = LineTriangles(pixels, widthPx, DiscSegments(widthPx / 2));
+  const std::vector<Vector2> tris = LineTriangles(pixels, widthPx, DiscSegments(widthPx / 2), startCap);
   const SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> verts;
   verts.reserve(tris.size());
@@ -503,53 +538,14 @@ void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, con
   SDL_Vertex mv[4] = {
       ToVertex(maskQuad.corners[0], white, {0, 1}), ToVertex(maskQuad.corners[1], white, {0, 0}),
       ToVertex(maskQuad.corners[2], white, {1, 0}), ToVertex(maskQuad.corners[3], white, {1, 1})};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_Texture* result = scratch_;
 
-  if (MaskOnGpu()) {
-    // 2a. Scale the picture's alpha by the mask's, colour untouched.
-    SDL_SetTextureBlendMode(maskTex, mode == MaskMode::HideWhereCovered ? hideBlend_ : showBlend_);
-    SDL_RenderGeometry(renderer_, maskTex, mv, 4, indices, 6);
-    SDL_SetTextureBlendMode(maskTex, SDL_BLENDMODE_BLEND);
-  } else if (EnsureTarget(staging_, SDL_TEXTUREACCESS_STREAMING, SDL_PIXELFORMAT_RGBA32)) {
-    // 2b. The same on the CPU: the mask's texels under the picture are read
-    // back as an alpha plane and the picture's alpha is scaled by them. The
-    // mask quad is taken as upright, as a view quad is.
-    Pixels pic = Read(scratch_, &r);
-    const Vector2 tl = {mv[1].position.x, mv[1].position.y};
-    const Vector2 br = {mv[3].position.x, mv[3].position.y};
-    const float spanX = br.x - tl.x, spanY = br.y - tl.y;
-    int mw = 0, mh = 0;
-    SDL_QueryTexture(maskTex, nullptr, nullptr, &mw, &mh);
-    if (!pic.rgba.empty() && std::fabs(spanX) > 1e-3f && std::fabs(spanY) > 1e-3f && mw > 0 && mh > 0) {
-      const auto texelX = [&](float px) { return static_cast<int>(std::floor((px - tl.x) / spanX * mw)); };
-      const auto texelY = [&](float py) { return static_cast<int>(std::floor((py - tl.y) / spanY * mh)); };
-      // Read only the texels the picture's rectangle maps to.
-      SDL_Rect tr;
-      tr.x = std::clamp(std::min(texelX(r.x + 0.5f), texelX(r.x + r.w - 0.5f)), 0, mw - 1);
-      tr.y = std::clamp(std::min(texelY(r.y + 0.5f), texelY(r.y + r.h - 0.5f)), 0, mh - 1);
-      tr.w = std::clamp(std::max(texelX(r.x + 0.5f), texelX(r.x + r.w - 0.5f)), 0, mw - 1) - tr.x + 1;
-      tr.h = std::clamp(std::max(texelY(r.y + 0.5f), texelY(r.y + r.h - 0.5f)), 0, mh - 1) - tr.y + 1;
-      const Pixels plane = Read(maskTex, &tr);
-      const bool hide = mode == MaskMode::HideWhereCovered;
-      for (int y = 0; y < r.h && !plane.rgba.empty(); ++y) {
-        const int ty = texelY(r.y + y + 0.5f);
-        for (int x = 0; x < r.w; ++x) {
-          const int tx = texelX(r.x + x + 0.5f);
-          int coverage = 0;  // outside the mask quad nothing covers
-          if (tx >= 0 && ty >= 0 && tx < mw && ty < mh) {
-            const int px = std::clamp(tx - tr.x, 0, tr.w - 1), py = std::clamp(ty - tr.y, 0, tr.h - 1);
-            coverage = plane.rgba[(static_cast<size_t>(py) * tr.w + px) * 4 + 3];
-          }
-          const int keep = hide ? 255 - coverage : coverage;
-          uint8_t& alpha = pic.rgba[(static_cast<size_t>(y) * r.w + x) * 4 + 3];
-          alpha = static_cast<uint8_t>((alpha * keep + 127) / 255);
-        }
-      }
-      SDL_UpdateTexture(staging_, &r, pic.rgba.data(), r.w * 4);
-      result = staging_;
-    }
-  }
+  // 2. The picture's alpha scaled by the mask's, on the GPU blend mode or
+  // on the CPU.
+  if (MaskOnGpu())
+    DrawMaskGpu(maskTex, mv, mode);
+  else if (SDL_Texture* masked = DrawMaskCpu(maskTex, mv, r, mode))
+    result = masked;
 
   // 3. The masked picture onto the target.
   SDL_SetRenderTarget(renderer_, target);

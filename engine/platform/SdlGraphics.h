@@ -31,13 +31,14 @@ class SdlGraphics final : public Graphics {
 
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) override;
-  void DrawPolyline(const std::vector<Vector2>& points, float width, Color color) override;
+  void DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool startCap) override;
   void DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) override;
   void DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad,
                   MaskMode mode) override;
   Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float wrapWidth) override;
   Vector2 WorldToTargetPixel(Vector2 world) const override;
   Quad ViewQuad() const override;
+  uint64_t KeptTargetKey() const override { return keptTarget_; }
   Pixels ReadScreen() override;
   Pixels ReadTexture(const Texture& texture) override;
   bool SaveScreenshot(const std::string& file) override;
@@ -59,12 +60,21 @@ class SdlGraphics final : public Graphics {
   // A view of the whole target; `banner` pixels at its bottom are left out
   // (the window's ad strip).
   void SetView(const Camera* camera, int width, int height, int banner = 0);
+  // The key of a never-cleared texture camera's target in the current view.
+  uint64_t KeptKey(const RenderTexture& texture) const;
   void DrawCamera(const Camera* camera);
   SDL_Texture* GpuTexture(const Texture& texture);
   SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
   SDL_Texture* Placeholder();
   void DrawPicture(const SpriteDraw& d, SDL_BlendMode blend);
   SDL_Texture* EnsureTarget(SDL_Texture*& tex, int access, Uint32 format);
+  // The two paths of a masked draw, each in its own file: the picture is in
+  // scratch_ and maskQuad lays the mask over the target. The GPU one blends
+  // the mask into scratch_; the CPU one returns staging_ holding the result,
+  // or nullptr when it could not (the picture is then drawn unmasked).
+  void DrawMaskGpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], MaskMode mode);
+  SDL_Texture* DrawMaskCpu(SDL_Texture* maskTex, const SDL_Vertex maskQuad[4], const SDL_Rect& r,
+                           MaskMode mode);
   Pixels Read(SDL_Texture* target, const SDL_Rect* rect);
   SDL_Vertex ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const;
   Vector2 UvInset(SDL_Texture* tex) const;
@@ -81,7 +91,9 @@ class SdlGraphics final : public Graphics {
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
   bool software_ = false;
+  uint64_t keptTarget_ = 0;                                          // see KeptTargetKey
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id
+  std::unordered_map<uint64_t, uint64_t> gpuSerials_;                // render texture id -> GPU copy made
   std::map<std::pair<uint64_t, int>, SDL_Texture*> spriteTextures_;  // sprite id, raster width
   std::map<uint64_t, bool> spriteFailed_;                            // rasterising failed (logged once)
 };

@@ -46,6 +46,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   // Touches arrive as touches only; the mouse is finger 0 on its own.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Headless frames are never shown, so the software renderer's window
+  // surface needs no GL renderer of its own to present it (which would load
+  // the whole GL driver for nothing).
+  if (options.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (options.headless) {
     if (!StartVideo("offscreen")) {
       Log::Info(std::string("offscreen video driver unavailable (") + SDL_GetError() + "); using dummy");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

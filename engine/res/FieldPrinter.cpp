@@ -43,6 +43,12 @@ void FieldPrinter::Line(const char* name, const std::string& value) {
 
 void FieldPrinter::Field(const char* name, bool& v) { Line(name, v ? "true" : "false"); }
 void FieldPrinter::Field(const char* name, int& v) { Line(name, std::to_string(v)); }
+void FieldPrinter::Named(const char* name, int& v, const char* /*type*/, std::span<const EnumName> names) {
+  for (const EnumName& entry : names)
+    if (entry.value == v) return Line(name, entry.name);
+  Line(name, std::to_string(v));
+}
+
 void FieldPrinter::Field(const char* name, float& v) { Line(name, Number(v)); }
 void FieldPrinter::Field(const char* name, std::string& v) { Line(name, nlohmann::json(v).dump()); }
 

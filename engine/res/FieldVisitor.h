@@ -10,6 +10,7 @@
 //
 // A name of nullptr means "the value itself" (array elements).
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
+#include "engine/res/EnumNames.h"
 
 namespace engine {
 
@@ -56,13 +58,20 @@ class FieldVisitor {
   virtual void Array(const char* name, ArraySlot& slot) = 0;
   // A nested record: {"field": ...}.
   virtual void Struct(const char* name, const std::function<void(FieldVisitor&)>& fields) = 0;
+  // An enum value with stored names (see EnumNames); by default an integer.
+  virtual void Named(const char* name, int& v, const char* /*type*/, std::span<const EnumName> /*names*/) {
+    Field(name, v);
+  }
 
-  // Enums are stored as their integer value.
+  // Enums with names are stored by name, others as their integer value.
   template <class E>
   requires std::is_enum_v<E>
   void Field(const char* name, E& v) {
     int i = static_cast<int>(v);
-    Field(name, i);
+    if constexpr (NamedEnum<E>)
+      Named(name, i, EnumNames<E>::kType, EnumNames<E>::kNames);
+    else
+      Field(name, i);
     v = static_cast<E>(i);
   }
   template <class T>

@@ -114,6 +114,24 @@ void JsonFieldReader::Field(const char* name, int& v) {
   v = j->is_number_integer() ? static_cast<int>(j->get<int64_t>()) : static_cast<int>(d);
 }
 
+void JsonFieldReader::Named(const char* name, int& v, const char* type, std::span<const EnumName> names) {
+  std::string at;
+  const nlohmann::json* j = TakeValue(name, at);
+  if (!j) return;
+  if (j->is_number()) return Field(name, v);  // files written before names
+  if (!j->is_string()) return issue_.Fail(at, std::string("expected a ") + type + " name, got " + DescribeJson(*j));
+  const std::string given = j->get<std::string>();
+  std::string known;
+  for (const EnumName& entry : names) {
+    if (given == entry.name) {
+      v = entry.value;
+      return;
+    }
+    known += (known.empty() ? "" : ", ") + std::string(entry.name);
+  }
+  issue_.Fail(at, std::string("unknown ") + type + " \"" + given + "\" (one of " + known + ")");
+}
+
 void JsonFieldReader::Field(const char* name, float& v) {
   std::string at;
   const nlohmann::json* j = TakeValue(name, at);

@@ -41,6 +41,12 @@ void JsonFieldWriter::Put(const char* name, nlohmann::json value) {
 
 void JsonFieldWriter::Field(const char* name, bool& v) { Put(name, v); }
 void JsonFieldWriter::Field(const char* name, int& v) { Put(name, v); }
+void JsonFieldWriter::Named(const char* name, int& v, const char* /*type*/, std::span<const EnumName> names) {
+  for (const EnumName& entry : names)
+    if (entry.value == v) return Put(name, entry.name);
+  Put(name, v);  // a value without a name stays readable as a number
+}
+
 void JsonFieldWriter::Field(const char* name, float& v) { Put(name, FloatToJson(v)); }
 void JsonFieldWriter::Field(const char* name, std::string& v) { Put(name, v); }
 

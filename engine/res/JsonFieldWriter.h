@@ -29,6 +29,7 @@ class JsonFieldWriter final : public FieldVisitor {
   void Ref(const char* name, RefSlot& slot) override;
   void Array(const char* name, ArraySlot& slot) override;
   void Struct(const char* name, const std::function<void(FieldVisitor&)>& fields) override;
+  void Named(const char* name, int& v, const char* type, std::span<const EnumName> names) override;
   using FieldVisitor::Field;
 
   // A colour as "#RRGGBB"/"#RRGGBBAA" when every channel is a whole step of

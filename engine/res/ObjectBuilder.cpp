@@ -5,13 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "engine/res/JsonFieldReader.h"
 #include "engine/res/StoredPose.h"
 
 namespace engine {
 namespace {
-
-constexpr int kStoredVersion = 1;
 
 const char* const kObjectKeys[] = {"name", "active", "layer", "transform", "rect", "components", "children"};
 
@@ -174,7 +173,18 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& j, const std::strin
   {
     JsonFieldReader reader(j, path, JsonFieldReader::Phase::Values, issue_);
     reader.Field("active", active);
-    reader.Field("layer", layer);
+    // A layer by its name in the layer table ("PassPoint"), or by number.
+    if (const auto named = j.find("layer"); named != j.end() && named->is_string()) {
+      layer = LayerMask::NameToLayer(named->get<std::string>());
+      if (layer < 0) {
+        std::string known;
+        for (const LayerName& entry : kLayerNames) known += (known.empty() ? "" : ", ") + std::string(entry.name);
+        issue_.Fail(path + "/layer", "unknown layer \"" + named->get<std::string>() + "\" (one of " + known + ")");
+        return nullptr;
+      }
+    } else {
+      reader.Field("layer", layer);
+    }
   }
   if (issue_.failed) return nullptr;
   if (layer < 0 || layer > 31) {

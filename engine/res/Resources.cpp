@@ -10,12 +10,14 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "engine/res/FieldPrinter.h"
 #include "engine/res/JsonFieldWriter.h"
 #include "engine/res/ObjectBuilder.h"
 #include "engine/res/ReferenceChecker.h"
 #include "engine/res/StoredJson.h"
 #include "engine/res/StoredPose.h"
+#include "engine/res/StoredTemplate.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +47,16 @@ ResourceState& State() {
   return state;
 }
 
+// The source tree's Assets/, compiled in for developer builds and tests
+// (empty in packaged builds).
+const char* const kSourceAssets = TR_SOURCE_ASSETS;
+// The installed share folder, relative to the folder of the executable.
+const char* const kDataFromBin = TR_DATA_FROM_BIN;
+
 std::string DefaultAssetsRoot() {
-  const std::string source = std::string(TR_SOURCE_DIR) + "/Assets";
   std::error_code ec;
-  return fs::is_directory(source, ec) ? source : std::string("./Assets");
+  const std::string source = kSourceAssets;
+  return !source.empty() && fs::is_directory(source, ec) ? source : std::string("./Assets");
 }
 
 // Names that come from data or the command line stay inside the assets
@@ -114,7 +122,11 @@ nlohmann::json SaveObject(const GameObject& g, const JsonFieldWriter::RefWriter&
   nlohmann::json j = nlohmann::json::object();
   j["name"] = g.name;
   j["active"] = g.activeSelf();
-  j["layer"] = g.layer;
+  const std::string layerName = LayerMask::LayerToName(g.layer);
+  if (layerName.empty())
+    j["layer"] = g.layer;
+  else
+    j["layer"] = layerName;
   if (RectTransform* rt = g.rectTransform()) {
     RectPose pose = RectPose::Of(*rt);
     nlohmann::json& out = j["rect"] = nlohmann::json::object();
@@ -197,6 +209,34 @@ const std::string& Resources::AssetsRoot() {
   ResourceState& s = State();
   if (s.assetsRoot.empty()) s.assetsRoot = DefaultAssetsRoot();
   return s.assetsRoot;
+}
+
+std::vector<std::string> Resources::AssetsPlaces(const std::string& executableFolder,
+                                                 const std::string& chosen) {
+  if (!chosen.empty()) return {chosen};
+  std::vector<std::string> places;
+  if (!executableFolder.empty()) {
+    const fs::path bin(executableFolder);
+    places.push_back((bin / "Assets").lexically_normal().string());
+    places.push_back((bin / kDataFromBin / "Assets").lexically_normal().string());
+  }
+  if (*kSourceAssets) places.push_back(fs::path(kSourceAssets).lexically_normal().string());
+  return places;
+}
+
+bool Resources::FindAssetsRoot(const std::string& executableFolder, const std::string& chosen,
+                               std::string& error) {
+  const std::vector<std::string> places = AssetsPlaces(executableFolder, chosen);
+  for (const std::string& place : places) {
+    std::error_code ec;
+    if (fs::is_directory(place, ec)) {
+      SetAssetsRoot(place);
+      return true;
+    }
+  }
+  error = chosen.empty() ? "no Assets folder found; tried " : "--assets: no folder at ";
+  for (size_t i = 0; i < places.size(); ++i) error += (i ? ", " : "") + places[i];
+  return false;
 }
 
 void Resources::Scan() {
@@ -308,6 +348,12 @@ std::unique_ptr<Prefab> Resources::CheckedPrefab(const std::string& text, const 
                                                  std::string& error) {
   nlohmann::json parsed;
   if (!ParseStoredJson(text, file, parsed, error)) return nullptr;
+  const StoredTextReader readBase = [](const std::string& path, std::string& baseText, std::string& baseFile) {
+    baseFile = path + ".json";
+    const std::string full = IsSafeRelativePath(path) ? IndexedFile(baseFile) : std::string();
+    return !full.empty() && ReadWholeFile(full, baseText);
+  };
+  if (!ApplyStoredBase(parsed, file, readBase, error)) return nullptr;
   auto json = std::make_shared<nlohmann::json>(std::move(parsed));
   // Building a detached copy checks everything a live build needs, references
   // included, without any hook running.

@@ -4,6 +4,31 @@
 // checked fully (JSON syntax, component types, field names and types, "#path"
 // references) and cached. A failure is one error line with the file, the JSON
 // path and, for syntax errors, line and column; the call returns nothing.
+//
+// Every file carries "version" (1 to kStoredVersion); any other is an error.
+// Layers are stored by name from the layer table ("layer": "PassPoint") and
+// enums with stored names by name ("levelType": "Draw"); an unknown name is
+// an error naming the file and JSON path. Numbers are still read.
+//
+// Templates. A file may name a base, another stored object by resource path:
+//   {"version": 1, "base": "Templates/EraseLevel", "name": "Level5", ...}
+// The result is the base's tree with the file merged onto it (a base may
+// itself have a base; bases of bases apply first):
+//   - "name", "active", "layer": the file's value wins.
+//   - "transform" / "rect": merged key by key, the file's keys win.
+//   - "components": a file component matches the base's component of the
+//     same "type" (the k-th of a type matches the k-th); its fields replace
+//     the base's field by field, and a list or record field is replaced
+//     whole. A component of a type the base lacks is added after the base's.
+//   - "children": a file child matches the base's child of the same "name"
+//     and is merged by these same rules. A child with a new name goes
+//     where the file puts it: after the base child the file names before it,
+//     else before the first base child the file names after it, else last.
+//   - {"name": "X", "remove": true} among the children, or {"type": "T",
+//     "remove": true} among the components, drops the base's one; removing
+//     what the base lacks is an error.
+// "#path" references are resolved in the merged tree, so a file may point at
+// objects of its base and the base at objects every file provides.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -43,6 +68,16 @@ class Resources {
   // (an empty dir goes back to that default). Rescans and forgets the cache.
   static void SetAssetsRoot(const std::string& dir);
   static const std::string& AssetsRoot();
+  // The places a program looks for Assets/, in order: the folder `chosen`
+  // alone when one is given; otherwise next to the executable, the installed
+  // share folder beside its bin folder, then the source tree of a developer
+  // build.
+  static std::vector<std::string> AssetsPlaces(const std::string& executableFolder,
+                                               const std::string& chosen);
+  // Uses the first of AssetsPlaces that is a folder. False when none is,
+  // with one line naming every place tried in error.
+  static bool FindAssetsRoot(const std::string& executableFolder, const std::string& chosen,
+                             std::string& error);
   // Rescans the Resources folders; a name found in two of them is an error line.
   static void Scan();
 

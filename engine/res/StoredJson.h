@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// The newest "version" of stored files this game reads.
+inline constexpr int kStoredVersion = 1;
+
 // One problem found while loading stored JSON: where (a JSON pointer such as
 // "/children/2/components/0/minLength") and what. Only the first is kept:
 // a load stops at its first fault.

@@ -243,7 +243,11 @@ void EventSystem::Process() {
   }
 }
 
-bool EventSystem::PressPath(const std::string& path) {
+namespace {
+
+// The object a script names: the whole path, or else the first active
+// object whose path ends with it.
+GameObject* FindScriptTarget(const std::string& path) {
   GameObject* object = path.empty() ? nullptr : Scene::Active().Find(path);
   if (!object && !path.empty()) {
     // Screens sit in layer containers the script writer need not spell out:
@@ -261,6 +265,18 @@ bool EventSystem::PressPath(const std::string& path) {
       for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(it->get());
     }
   }
+  return object;
+}
+
+}  // namespace
+
+bool EventSystem::IsOnScreen(const std::string& path) {
+  const GameObject* object = FindScriptTarget(path);
+  return object && object->activeInHierarchy();
+}
+
+bool EventSystem::PressPath(const std::string& path) {
+  GameObject* object = FindScriptTarget(path);
   if (!object) {
     Log::Error("press: no object at \"" + path + "\"");
     return false;

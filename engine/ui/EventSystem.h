@@ -34,6 +34,9 @@ class EventSystem {
   // path that is not found whole may match the end of an active object's
   // path). False, with an error line, when there is no such button.
   static bool PressPath(const std::string& path);
+  // True when the object at a path (found as PressPath finds it) is active
+  // on screen; scripts wait on it.
+  static bool IsOnScreen(const std::string& path);
 
   // The input field that takes typed text, or nullptr.
   static InputField* focused();

@@ -57,6 +57,8 @@ class GameplayManager : public engine::Component {
   // analytics "skip_level_N", the win sound, Win and the progress.
   void SkipLevel();
   void ShowHint();
+  // Stand-in: the "Rate" popup is not built yet, so the screen manager logs
+  // that it has no such screen and nothing opens.
   void OpenRate();
   void Vibrate();
   bool TurnOnOffVibrate();

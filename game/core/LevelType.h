@@ -4,11 +4,20 @@
 // picks its animation by it.
 #include <cstdint>
 
+#include "engine/res/EnumNames.h"
+
 enum class LevelType : int32_t {
   Erase = 0,
   Draw = 1,
   Scan = 2,
   Move = 3,
+};
+
+// Stored by name: "levelType": "Draw".
+template <>
+struct engine::EnumNames<LevelType> {
+  static constexpr const char* kType = "LevelType";
+  static constexpr EnumName kNames[] = {{0, "Erase"}, {1, "Draw"}, {2, "Scan"}, {3, "Move"}};
 };
 
 // "Erase", "Draw", "Scan", "Move" (or "Unknown" for a value out of range), for logs.

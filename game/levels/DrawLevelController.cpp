@@ -6,6 +6,8 @@
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelAnimations.h"
@@ -87,4 +89,19 @@ float DrawLevelController::GetNumFillBar(const par& p) {
   const float fraction = p.GetFloat(0) / (kMinLengthFactor * minLength);
   if (!(fraction >= 0.f)) return 0.f;  // NaN reads as empty
   return std::min(fraction, 1.f);
+}
+
+engine::LineRenderer* DrawLevelController::HintLine() const {
+  const engine::GameObject* hint = Hint.Get();
+  if (!hint || hint->transform()->childCount() == 0) return nullptr;
+  return hint->transform()->GetChild(0)->gameObject()->GetComponent<engine::LineRenderer>();
+}
+
+std::vector<engine::Vector2> DrawLevelController::HintPathWorld() const {
+  std::vector<engine::Vector2> points;
+  const engine::LineRenderer* line = HintLine();
+  if (!line) return points;
+  for (const engine::Vector3& p : line->positions())
+    points.push_back(line->useWorldSpace ? p.xy() : line->transform()->TransformPoint(p.xy()));
+  return points;
 }

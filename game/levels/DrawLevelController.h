@@ -4,13 +4,17 @@
 // only when the stroke stayed on the path, and this level judges its length.
 // At start, on hint and at the end it switches its pictures or plays its
 // character animation.
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
 
 namespace engine {
 class CharacterAnimation;
-}
+class LineRenderer;
+}  // namespace engine
 
 class DrawLevelController : public BaseLevelController {
  public:
@@ -31,6 +35,13 @@ class DrawLevelController : public BaseLevelController {
   void OnLevelEnd() override;
   void CheckWin(const par& p, AfterCheck afterCheck) override;
   float GetNumFillBar(const par& p) override;
+
+  // The line on Hint's first child: the path the level is drawn along. Its
+  // points are the one source of the path colliders (MapTool), the draw
+  // tutorial's hand and the checker's solution. nullptr when there is none.
+  engine::LineRenderer* HintLine() const;
+  // The hint line's points in world units (empty without a line).
+  std::vector<engine::Vector2> HintPathWorld() const;
 
   // The accepted range as a rule, for tests and the level checker.
   static bool IsAccepted(float length, float minLength, float maxLength);

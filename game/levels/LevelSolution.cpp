@@ -12,6 +12,7 @@ const bool kRegistered = engine::RegisterComponent<LevelSolution>("LevelSolution
 
 void LevelSolution::Fields(engine::FieldVisitor& v) {
   v.Field("solution", solution);  // strokes of [x, y], world units from the level root
+  v.Field("rest", rest);          // frames still at each point, optional
   v.Field("wrong", wrong);        // the same, optional
 }
 

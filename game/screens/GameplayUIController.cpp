@@ -19,6 +19,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
+#include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -414,6 +415,7 @@ void GameplayUIController::SetWinForNormalMode() {
 }
 
 void GameplayUIController::WaitShowAds() {
+  if (AdController::Ins) AdController::Ins->ShowFull("win");
   IsAnimRuning = false;
   SetShown(NextButton, true);
   SetShown(HintButton, false);

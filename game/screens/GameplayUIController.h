@@ -47,6 +47,8 @@ class GameplayUIController : public BaseUIMenu {
 
   void Init(const InitParams& initParams) override;
 
+  // Stand-in: the "Setting" popup is not built yet, so the screen manager
+  // logs that it has no such screen and nothing opens.
   void OnSettingButtonClick();
   void OnNextButtonClick();
   void OnPreLevelButtonClick();

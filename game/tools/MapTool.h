@@ -1,15 +1,17 @@
 #pragma once
-// MapTool: an authoring helper on a draw level's path object. It turns the
-// hint line of the level into the colliders the pen tests against, so a
-// designer draws the solution once and gets the path from it. The game only
-// ever calls CreateModelCollider; the other fields are authoring settings
-// (read by `touchriddles --build-path`).
+// MapTool: the path object of a draw level. When the level is made it turns
+// the level's hint line into the colliders the pen tests against: children
+// "Piece<i>" on the "PassBox" layer, circles of pathWidth along the line
+// (colliderType Circle) or one box per segment (Polygon). So the path is
+// stored once, as the hint line, and a designer who moves the line moves the
+// path. CreateModelCollider is the authoring operation of the same name.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/res/EnumNames.h"
 
 namespace engine {
 class Collider2D;
@@ -20,6 +22,13 @@ class DrawLevelController;
 
 enum class ColliderType : int { Circle = 0, Polygon = 1 };
 
+// Stored by name: "colliderType": "Polygon".
+template <>
+struct engine::EnumNames<ColliderType> {
+  static constexpr const char* kType = "ColliderType";
+  static constexpr EnumName kNames[] = {{0, "Circle"}, {1, "Polygon"}};
+};
+
 class MapTool : public engine::Component {
  public:
   std::string levelName;                                     // the level being authored, e.g. "Level4"
@@ -29,7 +38,7 @@ class MapTool : public engine::Component {
   engine::Handle<DrawLevelController> drawLevel;             // the level being authored
   engine::Handle<engine::GameObject> hintObject;             // its hint drawing
   engine::Handle<engine::Collider2D> hintCollider;           // collider drawn along the hint, if any
-  engine::Handle<engine::LineRenderer> line;                 // the line the path follows
+  engine::Handle<engine::LineRenderer> line;                 // the line the path follows (default: the hint line)
   float multiBy = 100;                                       // scale from line units to authoring units
   float pathWidth = 0.6f;                                    // width of the built path, world units
 
@@ -37,9 +46,16 @@ class MapTool : public engine::Component {
   // freed at the end of the frame) with a new one on its own object.
   void CreateModelCollider();
   engine::PolygonCollider2D* modelColliderGet() const;
+  // Builds the path pieces from the line; false (with an error line) when
+  // there is no line of two or more points or no width.
+  bool BuildPath();
 
   void Fields(engine::FieldVisitor& v) override;
 
+ protected:
+  void Awake() override;
+
  private:
+  engine::LineRenderer* PathLine() const;
   engine::Handle<engine::PolygonCollider2D> modelCollider;
 };

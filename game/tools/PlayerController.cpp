@@ -18,28 +18,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/EraseLevelController.h"
+#include "game/levels/LevelKind.h"
 #include "game/services/sound/SoundManager.h"
 
 namespace {
 
 const bool kRegistered = engine::RegisterComponent<PlayerController>("PlayerController");
 
-constexpr int kDrawSfx = 1;
-constexpr int kEraseSfx = 2;
-// Scan levels show the lens one world unit above the finger, so it stays visible.
-constexpr float kScanToolLift = 1.f;
-
 void ClearLine(const engine::Handle<engine::LineRenderer>& line) {
   if (engine::LineRenderer* l = line.Get()) l->Clear();
-}
-
-void ReportBar(const par& p, bool haveEffect) {
-  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(p, haveEffect);
-}
-
-void Vibrate() {
-  if (GameplayManager::Ins) GameplayManager::Ins->Vibrate();
 }
 
 }  // namespace
@@ -94,44 +81,36 @@ void PlayerController::OnStartLevel(LevelType levelType) {
   curLevelType = levelType;
   StopToolSound();  // a stroke of the previous level may still be sounding
   ClearLines();
-  moveItemDistance = {};
+  armedTool_.reset();
+  tool.Reset();
 
   BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
-  switch (levelType) {
-    case LevelType::Erase: {
-      auto* erase = dynamic_cast<EraseLevelController*>(level);
-      if (!erase) {
-        engine::Log::Error(std::string("PlayerController: the erase level ") +
-                           (level ? "\"" + level->gameObject()->name + "\" is a " + level->TypeName()
-                                  : "is missing") +
-                           ", not an EraseLevelController; the tools stay off");
-        IsPlaying = false;
-        tool.Reset();
-        return;
-      }
-      tool = EraseEraser;
-      // EraseCam never clears, so rubbed-out strokes stay; a new level starts
-      // from an untouched texture.
-      EnsureEraseTexture(true);
-      if (engine::RawImage* mask = erase->MaskObject.Get())
-        mask->texture = eraseTexture;
-      else
-        engine::Log::Error("PlayerController: " + erase->gameObject()->name +
-                           " has no MaskObject; strokes will not show");
-      break;
-    }
-    case LevelType::Scan:
-      // The lens comes with the scan level kind; until then no tool can play it.
-      engine::Log::Error("PlayerController: no scan tool in this build; the tools stay off");
-      IsPlaying = false;
-      tool.Reset();
-      return;
-    case LevelType::Draw:
-      tool = DrawPen;
-      break;
-    case LevelType::Move:
-      break;  // the drag picks its tool when an item is grabbed
+  if (!level) {
+    engine::Log::Error("PlayerController: no live level to arm; the tools stay off");
+    return Disarm();
   }
+  const LevelKind* kind = LevelKinds::For(*level);
+  if (kind && kind->levelType != levelType) {
+    engine::Log::Error("PlayerController: the level \"" + level->gameObject()->name + "\" is a " +
+                       level->TypeName() + " (a " + LevelTypeName(kind->levelType) + " level), not a level of type " +
+                       LevelTypeName(levelType) + "; the tools stay off");
+    return Disarm();
+  }
+  if (!kind) {
+    // The level shows but takes no touches; the level checker reports such a
+    // level as failed.
+    engine::Log::Info("PlayerController: no level kind plays a " + std::string(level->TypeName()) +
+                      "; touches are ignored");
+    return Disarm();
+  }
+  armedTool_ = kind->makeTool();
+  if (!armedTool_ || !armedTool_->Arm(*this, *level)) Disarm();
+}
+
+void PlayerController::Disarm() {
+  IsPlaying = false;
+  armedTool_.reset();
+  tool.Reset();
 }
 
 void PlayerController::OnEndLevel() {
@@ -153,7 +132,7 @@ void PlayerController::ClearLines() {
 // The per-frame skeleton
 
 void PlayerController::Update() {
-  if (!IsPlaying || engine::Input::touchCount() < 1) return;
+  if (!IsPlaying || !armedTool_ || engine::Input::touchCount() < 1) return;
   const engine::Touch touch = engine::Input::GetTouch(0);
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) {
@@ -169,12 +148,13 @@ void PlayerController::Update() {
       OnTouchBegan(world);
       break;
     case engine::TouchPhase::Moved:
-      if (IsTouched) OnTouchMoved(world);
+      if (IsTouched) armedTool_->Move(*this, world);
       break;
     case engine::TouchPhase::Stationary:
-      break;  // only the scan lens acts on a resting finger
+      if (IsTouched) armedTool_->Rest(*this, world);
+      break;
     case engine::TouchPhase::Ended:
-      if (IsTouched) OnTouchEnded();
+      if (IsTouched) OnTouchEnded(world);
       break;
     case engine::TouchPhase::Canceled:
       if (IsTouched) OnTouchCanceled();
@@ -185,67 +165,42 @@ void PlayerController::Update() {
 void PlayerController::OnTouchBegan(engine::Vector2 world) {
   PauseTutorial.Raise();
   IsTouched = true;
-  switch (curLevelType) {
-    case LevelType::Draw: PenLanding(world); break;
-    case LevelType::Erase: EraserLanding(world); break;
-    case LevelType::Scan:
-    case LevelType::Move: break;
-  }
+  if (!armedTool_->Landing(*this, world)) return;
   if (engine::Transform* t = tool.Get()) {
     t->gameObject()->SetActive(true);
-    const float lift = curLevelType == LevelType::Scan ? kScanToolLift : 0.f;
-    t->SetPosition({world.x, world.y + lift, t->position().z});
+    const engine::Vector2 at = world + armedTool_->PictureOffset();
+    t->SetPosition({at.x, at.y, t->position().z});
   }
 }
 
-void PlayerController::OnTouchMoved(engine::Vector2 world) {
-  switch (curLevelType) {
-    case LevelType::Draw: PenMove(world); break;
-    case LevelType::Erase: EraserMove(world); break;
-    case LevelType::Scan:
-    case LevelType::Move: break;
-  }
-}
-
-void PlayerController::OnTouchEnded() {
-  switch (curLevelType) {
-    case LevelType::Draw: PenLift(); break;
-    case LevelType::Erase: EraserLift(); break;
-    case LevelType::Scan:
-    case LevelType::Move: break;
-  }
+void PlayerController::OnTouchEnded(engine::Vector2 world) {
+  armedTool_->Lift(*this, world);
   IsTouched = false;
-  if (curLevelType != LevelType::Move) ResumeTutorial.Raise();
+  if (armedTool_->ResumesTutorialOnLift()) ResumeTutorial.Raise();
 }
 
 // The platform took the finger away (a call, focus lost, the app sent to the
-// background). The stroke ends without a verdict: nothing of it may linger on
-// screen or in the speaker, and the next stroke starts from a clean level.
+// background). The tool ends its gesture without a verdict; whatever the
+// tool left, the stroke lines and the tool sound go too.
 void PlayerController::OnTouchCanceled() {
+  armedTool_->Cancel(*this);
   StopToolSound();
   ClearLines();
-  HideTool();
-  if (curLevelType == LevelType::Erase) {
-    // The eraser switched off the points it crossed; a stroke that is never
-    // judged must hand them back, or the level could not be solved any more.
-    BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
-    if (auto* erase = dynamic_cast<EraseLevelController*>(level)) erase->EnableAllPoints();
-    ReportBar(par{int32_t{0}}, false);
-  } else if (curLevelType == LevelType::Draw) {
-    ReportBar(par{0.f}, false);
-  }
   IsClear = false;
   lineLong = 0;
-  numPointPass = 0;
   IsTouched = false;
   ResumeTutorial.Raise();
 }
 
 // ---------------------------------------------------------------------------
-// Shared tool steps
+// What the tools share
 
-bool PlayerController::PointTest(engine::Vector2 world) const {
-  return static_cast<bool>(engine::Physics2D::Raycast(world, {0, 0}, kCastDistance, raycastMask));
+void PlayerController::SetTool(engine::Transform* picture) { tool.Reset(picture); }
+
+engine::Collider2D* PlayerController::PointTest(engine::Vector2 world) const { return PointTest(world, raycastMask); }
+
+engine::Collider2D* PlayerController::PointTest(engine::Vector2 world, int mask) const {
+  return engine::Physics2D::Raycast(world, {0, 0}, kCastDistance, mask).collider;
 }
 
 void PlayerController::StartToolSound(int sfx) {
@@ -267,104 +222,14 @@ void PlayerController::HideTool() {
   if (engine::Transform* t = tool.Get()) t->gameObject()->SetActive(false);
 }
 
-// ---------------------------------------------------------------------------
-// The pen
-
-void PlayerController::PenLanding(engine::Vector2 world) {
-  if (engine::LineRenderer* line = DrawLine.Get()) line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
-  // A stroke that starts off the path is drawn, but can never win.
-  IsClear = PointTest(world);
+void PlayerController::SendCheckWin(const par& p) const {
+  if (GameplayManager::Ins) GameplayManager::Ins->CheckWin(p);
 }
 
-void PlayerController::PenMove(engine::Vector2 world) {
-  engine::LineRenderer* line = DrawLine.Get();
-  if (!line) {
-    engine::Log::Error("PlayerController: DrawLine is not set; the pen cannot draw");
-    return;
-  }
-  const engine::Vector2 last = line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
-  if (world == last) return;
-  MoveToolTo(world);
-  StartToolSound(kDrawSfx);
-  lineLong += engine::Vector2::Distance(last, world);
-  line->AddPoint(engine::Vector3(world));
-  // Once off the path, the rest of the stroke is neither tested nor reported,
-  // even if the finger comes back onto it.
-  if (!IsClear) return;
-  if (PointTest(world))
-    ReportBar(par{lineLong}, false);
-  else
-    IsClear = false;
+void PlayerController::SendFillBar(const par& p, bool haveEffect) const {
+  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(p, haveEffect);
 }
 
-void PlayerController::PenLift() {
-  StopToolSound();
-  ClearLine(DrawLine);
-  HideTool();
-  if (IsClear && !IsWin) {
-    if (GameplayManager::Ins) GameplayManager::Ins->CheckWin(par{lineLong});
-  } else {
-    Vibrate();
-    ReportBar(par{0.f}, false);
-  }
-  IsClear = false;
-  lineLong = 0;
-}
-
-// ---------------------------------------------------------------------------
-// The eraser
-
-void PlayerController::EraseCircleTest(engine::Vector2 world) {
-  IsClear = false;
-  const auto hits = engine::Physics2D::CircleCastAll(world, kCircleRadius, {0, 0}, kCastDistance, raycastMask);
-  for (const engine::RaycastHit2D& hit : hits) {
-    engine::Collider2D* collider = hit.collider;
-    if (!collider) continue;
-    const int layer = collider->gameObject()->layer;
-    if (layer == kPassBoxLayer) {
-      IsClear = true;
-    } else if (layer == kPassPointLayer && collider->enabled()) {
-      // Switched off, so the same point counts once per stroke.
-      ++numPointPass;
-      ReportBar(par{int32_t{numPointPass}}, true);
-      collider->SetEnabled(false);
-    }
-  }
-}
-
-void PlayerController::EraserLanding(engine::Vector2 world) {
-  if (engine::LineRenderer* line = EraseLine.Get()) line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
-  EraseCircleTest(world);
-}
-
-void PlayerController::EraserMove(engine::Vector2 world) {
-  engine::LineRenderer* line = EraseLine.Get();
-  if (!line) {
-    engine::Log::Error("PlayerController: EraseLine is not set; the eraser cannot rub");
-    return;
-  }
-  const engine::Vector2 last = line->positionCount() > 0 ? line->GetPosition(line->positionCount() - 1).xy() : world;
-  if (world == last) return;
-  MoveToolTo(world);
-  StartToolSound(kEraseSfx);
-  line->AddPoint(engine::Vector3(world));
-  // The eraser only counts pass points while the stroke stays inside the
-  // erase area; once it leaves, the rest of the stroke cannot win.
-  if (IsClear) EraseCircleTest(world);
-}
-
-void PlayerController::EraserLift() {
-  StopToolSound();
-  ClearLine(EraseLine);
-  HideTool();
-  if (GameplayManager::Ins) {
-    if (IsClear && !IsWin) {
-      GameplayManager::Ins->CheckWin(par{int32_t{numPointPass}});
-    } else {
-      Vibrate();
-      GameplayManager::Ins->CheckWin(par{int32_t{0}});
-    }
-  }
-  IsClear = false;
-  numPointPass = 0;
+void PlayerController::Vibrate() const {
+  if (GameplayManager::Ins) GameplayManager::Ins->Vibrate();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // PlayerController turns the first finger on the screen into the tool of the
-// level being played: the pen on draw levels, the eraser on erase levels.
-// Lives on the main scene (reached through Ins); GameplayManager arms it with
-// OnStartLevel for every new level and stops it with OnEndLevel on a win.
-// Each frame it follows touch 0, moves the tool, asks physics what lies under
-// it and reports gestures and progress to GameplayManager.
+// level being played. Lives on the main scene (reached through Ins);
+// GameplayManager arms it with OnStartLevel for every new level and stops it
+// with OnEndLevel on a win. Each frame it follows touch 0 through its phases
+// and hands them to the armed level's TouchTool (game/tools/TouchTool.h),
+// which the level's kind provides (game/levels/LevelKind.h).
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 #include "game/core/LevelType.h"
+#include "game/core/Par.h"
+#include "game/tools/TouchTool.h"
 
 namespace engine {
 class AudioSource;
@@ -22,6 +24,7 @@ class Collider2D;
 class LineRenderer;
 class RenderTexture;
 }  // namespace engine
+
 
 class PlayerController : public engine::Component {
  public:
@@ -57,14 +60,39 @@ class PlayerController : public engine::Component {
   LevelType currentLevelType() const { return curLevelType; }
   engine::Transform* toolTransform() const { return tool.Get(); }
   engine::RenderTexture* eraseRenderTexture() const { return eraseTexture.get(); }
+  std::shared_ptr<engine::RenderTexture> eraseRenderTextureShared() const { return eraseTexture; }
   bool IsToolSoundPlaying() const;
+  // The armed level's tool; nullptr while no level is armed or it failed to arm.
+  TouchTool* armedTool() const { return armedTool_.get(); }
 
-  // Physics layer numbers the eraser compares against.
-  static constexpr int kPassPointLayer = 6;
-  static constexpr int kPassBoxLayer = 7;
   // Radius and length of the eraser's circle test and of the point test, world units.
   static constexpr float kCircleRadius = 0.2f;
   static constexpr float kCastDistance = 10.f;
+
+  // --- What the tools share (used from their landing / move / rest / lift) ---
+  // Eraser: pass points crossed in this stroke; lens: reports since the level started.
+  int numPointPass = 0;
+  int raycastMask = 0;   // "PassBox" and "PassPoint": paths, areas, pass points, targets
+  int moveItemMask = 0;  // "MoveItem": the draggable items
+  // The picture that follows the finger (nullptr: none, e.g. the drag before a grab).
+  void SetTool(engine::Transform* picture);
+  // The first collider on raycastMask under `world` (nullptr: none), by the
+  // zero-length ray every tool uses.
+  engine::Collider2D* PointTest(engine::Vector2 world) const;
+  engine::Collider2D* PointTest(engine::Vector2 world, int mask) const;
+  // Starts the looping tool sound `sfx` unless one is playing; stops it.
+  void StartToolSound(int sfx);
+  void StopToolSound();
+  // Moves / hides the tool's picture (keeping its z).
+  void MoveToolTo(engine::Vector2 world);
+  void HideTool();
+  // Reports to GameplayManager, skipped without one.
+  void SendCheckWin(const par& p) const;
+  void SendFillBar(const par& p, bool haveEffect) const;
+  void Vibrate() const;
+  // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
+  // and that EraseCam draws into it.
+  void EnsureEraseTexture(bool fresh = false);
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -77,37 +105,15 @@ class PlayerController : public engine::Component {
  private:
   // One touch, phase by phase.
   void OnTouchBegan(engine::Vector2 world);
-  void OnTouchMoved(engine::Vector2 world);
-  void OnTouchEnded();
+  void OnTouchEnded(engine::Vector2 world);
   void OnTouchCanceled();
-
-  // The pen (draw levels).
-  void PenLanding(engine::Vector2 world);
-  void PenMove(engine::Vector2 world);
-  void PenLift();
-  // The eraser (erase levels).
-  void EraserLanding(engine::Vector2 world);
-  void EraserMove(engine::Vector2 world);
-  void EraserLift();
-  void EraseCircleTest(engine::Vector2 world);
-
-  bool PointTest(engine::Vector2 world) const;
-  void StartToolSound(int sfx);
-  void StopToolSound();
-  void MoveToolTo(engine::Vector2 world);
-  void HideTool();
   void ClearLines();
-  // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
-  // and that EraseCam draws into it.
-  void EnsureEraseTexture(bool fresh = false);
+  // The tools stay off for this level (after the reason was logged).
+  void Disarm();
 
-  int raycastMask = 0;    // "PassBox" and "PassPoint"
-  int moveItemMask = 0;   // "MoveItem"
-  int numPointPass = 0;   // eraser: pass points crossed in this stroke
   LevelType curLevelType = LevelType::Draw;
+  std::unique_ptr<TouchTool> armedTool_;   // made by the armed level's kind
   engine::Handle<engine::Transform> tool;  // what follows the finger
   std::shared_ptr<engine::RenderTexture> eraseTexture;  // screen-sized, EraseCam draws into it
   engine::Handle<engine::AudioSource> playSFX;  // looping tool sound of this stroke
-  engine::Vector2 moveItemDistance;             // drag: item to finger offset
-  float scanTime = 0;                           // scan: seconds resting on a target
 };

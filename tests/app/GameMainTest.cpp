@@ -112,7 +112,7 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
   const RunResult help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay",
-                           "--prefs", "--seed", "--log-level", "--scene"})
+                           "--prefs", "--assets", "--seed", "--log-level", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
@@ -129,10 +129,21 @@ TEST_F(GameMainRun, AMissingSceneOrAPressThatFindsNothingFailsTheRun) {
   EXPECT_EQ(noScene.code, kExitFailed);
   EXPECT_NE(noScene.output.find("\"NoSuchScene\" could not be loaded"), std::string::npos) << noScene.output;
 
+  const RunResult noAssets = Headless({"--assets", Path("no_assets")});
+  EXPECT_EQ(noAssets.code, kExitFailed);
+  EXPECT_EQ(std::count(noAssets.output.begin(), noAssets.output.end(), '\n'), 1) << noAssets.output;
+  EXPECT_NE(noAssets.output.find("--assets: no folder at " + Path("no_assets")), std::string::npos)
+      << noAssets.output;
+
   Write("press.jsonl", "{\"frame\": 2, \"press\": \"Canvas/NoSuchButton\"}\n");
   const RunResult noButton = Headless({"--script", Path("press.jsonl")});
   EXPECT_EQ(noButton.code, kExitFailed);
   EXPECT_NE(noButton.output.find("found no button"), std::string::npos) << noButton.output;
+
+  Write("wait.jsonl", "{\"frame\": 1, \"wait\": \"Canvas/NoSuchButton\"}\n");
+  const RunResult held = Headless({"--script", Path("wait.jsonl")});
+  EXPECT_EQ(held.code, kExitFailed);
+  EXPECT_NE(held.output.find("still waiting for \"Canvas/NoSuchButton\""), std::string::npos) << held.output;
 }
 
 TEST_F(GameMainRun, ScreenshotsAreTakenAtTheirFramesAndAtTheEnd) {

@@ -103,10 +103,16 @@ void GameBoot::Boot(int levels, const std::function<void()>& configure) {
 
 void GameBoot::BootToGameplay(int levels, const std::function<void()>& configure) {
   Boot(levels, configure);
-  // 3 s of filling, 0.5 s of sliding, a few frames of waiting.
-  StepSeconds(3.7f);
-  ASSERT_NE(GameplayUIController::Ins, nullptr);
-  ASSERT_FALSE(GameplayUIController::IsAnimRuning);
+  if (HasFatalFailure()) return;
+  // The loading screen fills for 3 s and slides away; then the gameplay
+  // screen's buttons work.
+  ASSERT_TRUE(StepUntil(
+      [] {
+        return GameplayUIController::Ins && !GameplayUIController::IsAnimRuning &&
+               GameplayManager::Ins->curLevel;
+      },
+      10.f))
+      << "the gameplay screen never came up";
 }
 
 void GameBoot::Step(int frames) {
@@ -114,6 +120,14 @@ void GameBoot::Step(int frames) {
 }
 
 void GameBoot::StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+bool GameBoot::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+  for (int frames = static_cast<int>(maxSeconds * 60.f); frames > 0; --frames) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
 
 TestLevelController* GameBoot::Level() const {
   if (!GameplayManager::Ins) return nullptr;

@@ -31,6 +31,9 @@ class GameBoot : public ::testing::Test {
 
   void Step(int frames = 1);
   void StepSeconds(float seconds);
+  // Steps until `done` holds, for at most maxSeconds of game time; false
+  // when it never did.
+  bool StepUntil(const std::function<bool()>& done, float maxSeconds);
 
   // The live fixture level, or nullptr.
   TestLevelController* Level() const;

@@ -66,8 +66,11 @@ TEST(ProgressSurvivesKill, ResumesAtTheNextLevelAfterAKillRightAfterTheWin) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path script = dir / "win.jsonl";
-  // The gameplay screen is up after about 3.6 s (216 frames).
-  std::ofstream(script) << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+  // Wins as soon as the developer panel of the gameplay screen is up,
+  // however long loading takes.
+  std::ofstream(script) << R"({"frame": 1, "wait": "Gameplay/DevPanel/Panel/WinButton"})"
+                        << "\n"
+                        << R"({"frame": 1, "press": "Gameplay/DevPanel/Panel/WinButton"})"
                         << "\n";
 
   int errFd = -1;

@@ -61,7 +61,8 @@ TEST_F(Startup, LoadingFillsSlidesAwayAndUncoversTheGameplayScreen) {
   EXPECT_FALSE(loading->gameObject()->activeSelf());
   EXPECT_EQ(GameplayUIController::Ins->LevelText->text, "LEVEL 1");
   EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, "Riddle number 1");
-  EXPECT_EQ(engine::Log::CapturedErrors(), 0);
+  // The ad adapter writes its load requests at error level; nothing else may.
+  EXPECT_EQ(engine::Log::CapturedErrors() - engine::Log::CapturedErrors("[MAX] Load "), 0);
 }
 
 constexpr int kAbsent = -999;

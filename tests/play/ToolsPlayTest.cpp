@@ -202,7 +202,7 @@ TEST_F(ToolsPlay, LevelOfTheWrongClassLeavesTheToolsOff) {
   Open(kDraw);
   Tools().OnStartLevel(LevelType::Erase);  // the live level is a draw level
   EXPECT_FALSE(Tools().IsPlaying);
-  EXPECT_GE(engine::Log::CapturedErrors("not an EraseLevelController"), 1);
+  EXPECT_GE(engine::Log::CapturedErrors("not a level of type Erase"), 1);
   Stroke(At({{-1.5f, 0}, {1.0f, 0}}));
   EXPECT_FALSE(Tools().IsTouched);
   EXPECT_FALSE(IsWin());

@@ -7,7 +7,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "game/levels/LevelSolution.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
 #include "engine/anim/CharacterAnimation.h"
@@ -38,8 +38,7 @@ using ToolsScreens = ToolsBoot;
 
 TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
   BootToLevel(1);
-  const auto& solution = Level()->gameObject()->GetComponent<LevelSolution>()->solution.front();
-  const auto stroke = Level()->gameObject()->GetComponent<LevelSolution>()->ToWorld(solution);
+  const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
   Down(stroke[0]);
   const Vector2 mid = stroke[1] + (stroke[2] - stroke[1]) * 0.5f;
   for (float t = 0.1f; t <= 1.001f; t += 0.1f) Move(stroke[0] + (stroke[1] - stroke[0]) * t);
@@ -57,8 +56,7 @@ TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
 
 TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
   BootToLevel(2);
-  const auto* solution = Level()->gameObject()->GetComponent<LevelSolution>();
-  const auto stroke = solution->ToWorld(solution->solution.front());
+  const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
   Step(2);
   const engine::Pixels before = engine::Graphics::Current()->ReadScreen();
   // Rub the first half of the way, then lift: a failed stroke, but the rubbed
@@ -78,8 +76,7 @@ TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
 
 TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   BootToLevel(1);
-  const auto* solution = Level()->gameObject()->GetComponent<LevelSolution>();
-  Stroke(solution->ToWorld(solution->solution.front()));
+  Stroke(LevelChecker::SolutionOf(*Level()).front().points);
   ASSERT_TRUE(IsWin());
   auto* draw = dynamic_cast<DrawLevelController*>(Level());
   ASSERT_NE(draw, nullptr);

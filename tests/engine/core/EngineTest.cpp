@@ -84,3 +84,49 @@ TEST_F(EngineStep, TimeAdvancesByScaledDeltaAndResetClearsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component with no Update of its own.
+class Quiet : public engine::Component {};
+
+// The update list is kept from frame to frame; every change of the
+// hierarchy still shows in the next frame's order: reordering, reparenting,
+// switching off and on, and objects made during an Update.
+TEST_F(EngineStep, UpdateOrderFollowsTheHierarchyFromFrameToFrame) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  AddProbe(a, "A");
+  Probe* pb = AddProbe(b, "B");
+  a->AddComponent<Quiet>();
+  const auto updates = [] {
+    Calls().clear();
+    engine::Engine::Get().Step(1.f / 60.f);
+    std::vector<std::string> out;
+    for (const std::string& c : Calls())
+      if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) out.push_back(c);
+    return out;
+  };
+  using List = std::vector<std::string>;
+  EXPECT_EQ(updates(), (List{"A.Update", "B.Update"}));
+  EXPECT_EQ(updates(), (List{"A.Update", "B.Update"}));
+  b->transform()->SetAsFirstSibling();
+  EXPECT_EQ(updates(), (List{"B.Update", "A.Update"}));
+  a->transform()->SetParent(b->transform());
+  b->transform()->SetAsLastSibling();
+  EXPECT_EQ(updates(), (List{"B.Update", "A.Update"}));
+  b->SetActive(false);
+  EXPECT_EQ(updates(), List{});
+  b->SetActive(true);
+  pb->SetEnabled(false);
+  EXPECT_EQ(updates(), List{"A.Update"});
+  pb->SetEnabled(true);
+  pb->onUpdate = [](Probe& self) {
+    AddProbe(GameObject::Create("C", self.transform()), "C");
+    self.onUpdate = nullptr;
+  };
+  EXPECT_EQ(updates(), (List{"B.Update", "A.Update"}));
+  EXPECT_EQ(updates(), (List{"B.Update", "A.Update", "C.Update"}));
+}
+
+}  // namespace

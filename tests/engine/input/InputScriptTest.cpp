@@ -69,6 +69,7 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"{\"frame\": 2}", "nothing to do"},
       {"{\"frame\": 2, \"press\": \"A\", \"key\": \"F1\"}", "one thing"},
       {"{\"frame\": 2, \"press\": \"\"}", "non-empty string"},
+      {"{\"frame\": 2, \"wait\": 3}", "non-empty string"},
       {"{\"frame\": 2, \"key\": \"F1\", \"x\": 3}", "belongs to a touch line"},
       {"{\"frame\": 2, \"backspace\": 0}", "\"backspace\" must be 1 to"},
       {"{\"frame\": 2, \"focus\": \"gained\"}", "can only be \"lost\""},
@@ -174,6 +175,36 @@ TEST_F(ScriptPlayback, PressesGoToTheHandlerAndMissesAreCounted) {
   Run(player, 2, [](int) {});
   EXPECT_EQ(pressed, (std::vector<std::string>{"Canvas/Play", "Canvas/Nope"}));
   EXPECT_EQ(player.failedPresses(), 1);
+}
+
+// A wait holds every later line, presses included, until its object is on
+// screen; the frames after it count from there.
+TEST_F(ScriptPlayback, AWaitHoldsTheRestUntilItsObjectIsOnScreen) {
+  const ScriptParse p = ParseScript(
+      "{\"frame\": 2, \"wait\": \"Canvas/Play\"}\n"
+      "{\"frame\": 2, \"press\": \"Canvas/Play\"}\n"
+      "{\"frame\": 4, \"phase\": \"down\", \"x\": 10, \"y\": 10}\n"
+      "{\"frame\": 6, \"wait\": \"Canvas/Never\"}\n"
+      "{\"frame\": 6, \"key\": \"F1\"}\n",
+      "s.jsonl");
+  ASSERT_TRUE(p.ok()) << p.error;
+  std::vector<std::string> events;
+  ScriptPlayer player(
+      p.commands,
+      [&](const std::string& path) {
+        events.push_back(std::to_string(Time::frameCount) + ":press " + path);
+        return true;
+      },
+      [](const std::string& path) { return path == "Canvas/Play" && Time::frameCount >= 5; });
+  Run(player, 20, [&](int f) {
+    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began)
+      events.push_back(std::to_string(f) + ":touch");
+    if (Input::GetKeyDown("F1")) events.push_back(std::to_string(f) + ":F1");
+  });
+  EXPECT_EQ(events, (std::vector<std::string>{"5:press Canvas/Play", "7:touch"}));
+  EXPECT_EQ(player.waitingFor(), "Canvas/Never");
+  EXPECT_FALSE(player.done());
+  EXPECT_EQ(FormatScriptLine(p.commands[0]), R"({"frame":2,"wait":"Canvas/Play"})");
 }
 
 TEST_F(ScriptPlayback, ARecordingReplaysToTheSameInput) {

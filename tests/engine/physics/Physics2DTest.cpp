@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -204,6 +205,30 @@ TEST_F(Physics2DTest, CollidersFollowTheirTransformsBetweenQueries) {
   // Shape fields are picked up too.
   ui->GetComponent<CircleCollider2D>()->offset = {128, 0};
   EXPECT_TRUE(Physics2D::OverlapPoint({31.45f, 0}));
+}
+
+// Queries re-pose the colliders once a frame and after any move made
+// through the engine, not on every query: a moved parent is still seen at
+// once, and a shape field written straight into an older collider is seen
+// from the next frame on.
+TEST_F(Physics2DTest, LaterFramesSeeMovesAtOnceAndDirectShapeEditsNextFrame) {
+  const int64_t frame = Time::frameCount;
+  ++Time::frameCount;  // the fixture's colliders are now from an earlier frame
+  auto* pointA = Find("PointA")->GetComponent<CircleCollider2D>();
+  const int kPoints = LayerMask::GetMask({"PassPoint"});
+  EXPECT_TRUE(Physics2D::OverlapPoint({1, 0}, kPoints));
+  Find("PointA")->transform()->SetPosition({10, 0});
+  EXPECT_EQ(Names(Physics2D::OverlapPointAll({10, 0}, kPoints)), std::vector<std::string>{"PointA"});
+
+  pointA->radius = 2;
+  EXPECT_FALSE(Physics2D::OverlapPoint({11.5f, 0}, kPoints));
+  ++Time::frameCount;
+  EXPECT_TRUE(Physics2D::OverlapPoint({11.5f, 0}, kPoints));
+
+  pointA->radius = 0.5f;
+  Physics2D::SyncTransforms();
+  EXPECT_FALSE(Physics2D::OverlapPoint({11.5f, 0}, kPoints));
+  Time::frameCount = frame;
 }
 
 TEST_F(Physics2DTest, EnablingActivatingLayersAndDestroyingTakeEffectAtOnce) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -313,6 +315,40 @@ TEST_F(EraseMaskTest, GpuAndCpuMaskPathsGiveTheSamePixels) {
                       << (gpu ? " (GPU mask)" : " (CPU both times)");
   EXPECT_TRUE(Near(At(b, {0.3f, 0.2f}), 0, 0, 0));
   EXPECT_TRUE(Near(At(b, {-1, 1}), 255, 0, 0));
+}
+
+// A rub drawn frame by frame into the never-cleared texture adds only its
+// new segments each frame, and ends with the same coverage as the whole
+// stroke drawn at once.
+TEST_F(EraseMaskTest, ARubDrawnFrameByFrameCoversWhatTheWholeStrokeDoes) {
+  stroke_->Clear();
+  std::vector<Vector3> path;
+  for (int i = 0; i <= 40; ++i) {
+    const float t = static_cast<float>(i) / 40.f;
+    path.push_back({-2.5f + 5 * t, 1.5f * std::sin(t * 9), 0});  // turns both ways
+  }
+  for (const Vector3& p : path) {
+    stroke_->AddPoint(p);
+    Frame();
+  }
+  const Pixels piecewise = graphics().ReadTexture(*strokes_);
+
+  strokes_->Clear();
+  stroke_->SetPositions(path);
+  Frame();
+  const Pixels whole = graphics().ReadTexture(*strokes_);
+  ASSERT_EQ(piecewise.rgba.size(), whole.rgba.size());
+  size_t covered = 0, differing = 0;
+  for (size_t i = 3; i < whole.rgba.size(); i += 4) {
+    covered += whole.rgba[i] > 0;
+    differing += (whole.rgba[i] > 127) != (piecewise.rgba[i] > 127);
+  }
+  EXPECT_GT(covered, 50000u);
+  EXPECT_LT(differing, covered / 200) << differing << " of " << covered << " pixels differ";
+
+  // Drawn again with nothing new, the texture stays as it was.
+  Frame();
+  EXPECT_EQ(graphics().ReadTexture(*strokes_).rgba, whole.rgba);
 }
 
 }  // namespace

@@ -370,4 +370,35 @@ TEST_F(ResourcesFolderTest, LoadFindsChecksAndCachesTemplates) {
   EXPECT_EQ(Log::CapturedErrors("no text resource \"missing\""), 1);
 }
 
+// An installed game finds its data beside the executable or in the share
+// folder next to its bin folder; the source tree is the developer's last
+// resort, and a folder given on the command line is the only one tried.
+TEST_F(ResourcesFolderTest, FindAssetsRootTakesTheFirstPlaceThatIsAFolder) {
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  const std::string exe = bin.string() + "/";
+  const std::vector<std::string> places = Resources::AssetsPlaces(exe, "");
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0], (bin / "Assets").string());
+  EXPECT_EQ(places[1], (root_ / "share/touchriddles/Assets").string());
+  std::string error;
+  ASSERT_TRUE(Resources::FindAssetsRoot(exe, "", error));
+  EXPECT_EQ(Resources::AssetsRoot(), places[2]);  // the source tree
+
+  Write("share/touchriddles/Assets/Resources/where.txt", "share");
+  ASSERT_TRUE(Resources::FindAssetsRoot(exe, "", error));
+  EXPECT_EQ(Resources::LoadText("where"), "share");
+  Write("bin/Assets/Resources/where.txt", "beside");
+  ASSERT_TRUE(Resources::FindAssetsRoot(exe, "", error));
+  EXPECT_EQ(Resources::LoadText("where"), "beside");
+
+  Write("mine/Resources/where.txt", "mine");
+  ASSERT_TRUE(Resources::FindAssetsRoot(exe, (root_ / "mine").string(), error));
+  EXPECT_EQ(Resources::LoadText("where"), "mine");
+  const std::string missing = (root_ / "nowhere").string();
+  EXPECT_FALSE(Resources::FindAssetsRoot(exe, missing, error));
+  EXPECT_NE(error.find(missing), std::string::npos) << error;
+  EXPECT_EQ(Resources::AssetsRoot(), (root_ / "mine").string());  // a failed lookup changes nothing
+}
+
 }  // namespace

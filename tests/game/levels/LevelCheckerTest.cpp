@@ -1,8 +1,9 @@
-#include "game/levels/LevelChecker.h"
+#include "game/levels/checker/LevelChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -15,10 +16,12 @@
 
 namespace {
 
-std::string LevelFile(int n) {
-  std::string text;
-  EXPECT_TRUE(engine::ReadWholeFile(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n) + ".json"), text));
-  return text;
+// Level files shipped: Level1.json, Level2.json, ... without gaps.
+int LevelFileCount() {
+  int n = 0;
+  while (std::filesystem::exists(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n + 1) + ".json")))
+    ++n;
+  return n;
 }
 
 // A small draw level: a path along y = 0 and a stored solution.
@@ -85,53 +88,11 @@ TEST(LevelCheckerCommand, EveryShippedLevelPasses) {
   while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
   const int status = ::pclose(pipe);
   EXPECT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("levels checked: 12/12"), std::string::npos) << output;
+  const int files = LevelFileCount();
+  ASSERT_GT(files, 0);
+  const std::string all = std::to_string(files);
+  EXPECT_NE(output.find("levels checked: " + all + "/" + all), std::string::npos) << output;
   EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
-}
-
-TEST(LevelCheckerPath, RebuildKeepsTheFileAsItIs) {
-  engine::Engine::Get().Reset();
-  // The shipped draw levels were built with this tool: rebuilding changes nothing.
-  for (const int n : {1, 4}) {
-    const std::string text = LevelFile(n);
-    std::string rebuilt, error;
-    ASSERT_TRUE(LevelChecker::RebuildPathText(text, "Level" + std::to_string(n) + ".json", rebuilt, error)) << error;
-    EXPECT_EQ(rebuilt, text) << "level " << n;
-  }
-  engine::Scene::Active().Clear();
-}
-
-TEST(LevelCheckerPath, RebuildReplacesOnlyThePieces) {
-  engine::Engine::Get().Reset();
-  const std::string text = R"({
-    "version": 1,
-    "name": "Authoring",
-    "components": [],
-    "children": [
-        {
-            "name": "Path",
-            "components": [{"type": "MapTool", "colliderType": 1, "line": "#Line", "pathWidth": 0.5}],
-            "children": [{"name": "Piece0"}, {"name": "Keep"}]
-        },
-        {
-            "name": "Line",
-            "components": [{"type": "LineRenderer", "positions": [[0, 0], [1, 0], [1, 1]]}]
-        }
-    ]
-}
-)";
-  std::string rebuilt, error;
-  ASSERT_TRUE(LevelChecker::RebuildPathText(text, "authoring.json", rebuilt, error)) << error;
-  EXPECT_EQ(rebuilt.rfind("{\n    \"version\": 1,", 0), 0u) << "four-space layout kept:\n" << rebuilt;
-  EXPECT_NE(rebuilt.find("\"name\": \"Keep\""), std::string::npos);
-  EXPECT_NE(rebuilt.find("\"name\": \"Piece1\""), std::string::npos);  // two segments, two boxes
-  EXPECT_EQ(rebuilt.find("\"name\": \"Piece2\""), std::string::npos);
-  EXPECT_NE(rebuilt.find("PolygonCollider2D"), std::string::npos);
-  // No line to follow: a reason, and nothing written.
-  EXPECT_FALSE(LevelChecker::RebuildPathText(R"({"version": 1, "name": "Empty", "components": [{"type": "MapTool"}]})",
-                                             "empty.json", rebuilt, error));
-  EXPECT_NE(error.find("no line"), std::string::npos) << error;
-  engine::Scene::Active().Clear();
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+#include "game/levels/checker/LevelChecker.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/core/BaseLevelController.h"
+#include "game/core/DynamicDataManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelKind.h"
+#include "game/levels/LevelSolution.h"
+#include "game/levels/checker/GesturePlayer.h"
+#include "game/levels/checker/LevelValidation.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/tools/PlayerController.h"
+
+namespace {
+
+using levelcheck::StepFrames;
+
+constexpr int kMaxBootFrames = 60 * 12;
+constexpr int kMostLevels = 10000;
+constexpr int kSettleFrames = 2;
+
+// "draw", "erase": the kind as the result lines name it.
+std::string KindName(LevelType type) {
+  std::string name = LevelTypeName(type);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+// Boots the main scene (when nothing runs yet) and plays through the loading
+// screen until the gameplay screen is up. Progress and analytics go to a
+// throw-away folder: checking must never move a player's own progress.
+class Session {
+ public:
+  bool Start(std::ostream& out) {
+    if (!GameplayManager::Ins) {
+      folder_ =
+          (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
+              .string();
+      std::error_code ec;
+      std::filesystem::remove_all(folder_, ec);
+      std::filesystem::create_directories(folder_, ec);
+      engine::Prefs::Open(folder_);
+      engine::Analytics::SetFolder("");
+      if (!engine::Scene::Active().Load("Game")) {
+        out << "the main scene \"Game\" could not be loaded\n";
+        return false;
+      }
+    }
+    for (int i = 0; i < kMaxBootFrames; ++i) {
+      if (GameplayUIController::Ins && !GameplayUIController::IsAnimRuning && GameplayManager::Ins &&
+          GameplayManager::Ins->curLevel && PlayerController::Ins)
+        return true;
+      StepFrames(1);
+    }
+    out << "the gameplay screen did not come up\n";
+    return false;
+  }
+  ~Session() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+ private:
+  std::string folder_;
+};
+
+// After a win the game schedules its rate prompt and holds its buttons for
+// the win presentation; the checker moves straight on, so it takes both back.
+void SkipWinPresentation() {
+  if (GameplayManager::Ins) engine::CancelInvoke(GameplayManager::Ins, "OpenRate");
+  GameplayUIController::IsAnimRuning = false;
+}
+
+// Creates level n afresh and lets it settle; nullptr when it did not load.
+BaseLevelController* Fresh(GameplayManager& manager, int n) {
+  SkipWinPresentation();
+  manager.GoToLevel(n);
+  StepFrames(kSettleFrames);
+  BaseLevelController* level = manager.curLevel.Get();
+  return level && manager.curLevelIndex == n ? level : nullptr;
+}
+
+// The gestures that solve the level: those its file stores, else the ones
+// its kind makes from the level's own data.
+std::vector<CheckGesture> StoredOrKindSolution(const BaseLevelController& level, const LevelKind* kind) {
+  std::vector<CheckGesture> gestures;
+  if (const auto* stored = level.gameObject()->GetComponent<LevelSolution>()) {
+    for (size_t s = 0; s < stored->solution.size(); ++s)
+      gestures.push_back({.points = stored->ToWorld(stored->solution[s]),
+                          .restFrames = s < stored->rest.size() ? stored->rest[s] : std::vector<int>{},
+                          .what = "solution gesture " + std::to_string(s)});
+  }
+  if (gestures.empty() && kind && kind->defaultSolution) gestures = kind->defaultSolution(level);
+  return gestures;
+}
+
+std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelKind* kind,
+                                  const std::vector<CheckGesture>& solution) {
+  std::vector<CheckGesture> gestures;
+  if (const auto* stored = level.gameObject()->GetComponent<LevelSolution>())
+    for (size_t w = 0; w < stored->wrong.size(); ++w)
+      gestures.push_back(
+          {.points = stored->ToWorld(stored->wrong[w]), .what = "wrong gesture " + std::to_string(w)});
+  if (gestures.empty() && kind && kind->wrongGestures) gestures = kind->wrongGestures(level, solution);
+  return gestures;
+}
+
+// Validates level n, plays every wrong gesture on a fresh copy (none may
+// win), then the solution on a fresh copy (it must). Problem lines go to check.
+void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
+  const LevelKind* kind = LevelKinds::For(check.level);
+  // Copied before anything is played: playing runs frames and recreates
+  // the level, and nothing of it may be held across that.
+  const std::vector<CheckGesture> solution = StoredOrKindSolution(check.level, kind);
+  levelcheck::ValidateCommon(check, kind, solution);
+  if (kind && kind->validate) kind->validate(check);
+  if (!check.problems.empty()) return;
+  const std::vector<CheckGesture> wrong = WrongOf(check.level, kind, solution);
+
+  for (const CheckGesture& gesture : wrong) {
+    if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
+    levelcheck::PlayGesture(gesture);
+    if (manager.curLevelIndex != n)
+      return check.Problem(gesture.what + " pressed a button that left the level");
+    if (manager.IsWin)
+      return check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) +
+                           " wins the level");
+  }
+  if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
+  for (const CheckGesture& gesture : solution) {
+    if (manager.IsWin) break;
+    if (!levelcheck::PlayGesture(gesture))
+      return check.Problem(gesture.what + " lands on a button at " + levelcheck::Fmt(gesture.points.front()));
+    if (manager.curLevelIndex != n)
+      return check.Problem(gesture.what + " pressed a button that left the level");
+  }
+  if (!manager.IsWin) check.Problem("the solution does not win");
+}
+
+}  // namespace
+
+std::vector<CheckGesture> LevelChecker::SolutionOf(const BaseLevelController& level) {
+  return StoredOrKindSolution(level, LevelKinds::For(level));
+}
+
+int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& out) {
+  Session session;
+  if (!session.Start(out)) {
+    out << "levels checked: 0/0\n";
+    return 1;
+  }
+  GameplayManager& manager = *GameplayManager::Ins;
+  const int files = manager.CountLevels(kMostLevels);
+  bool allPassed = true;
+  if (DynamicDataManager::Ins && DynamicDataManager::Ins->totalLevelNum != files) {
+    out << "totalLevelNum is " << DynamicDataManager::Ins->totalLevelNum << " but there are " << files
+        << " level files from Level1\n";
+    allPassed = false;
+  }
+
+  std::vector<int> levels = requested;
+  if (levels.empty())
+    for (int n = 1; n <= files; ++n) levels.push_back(n);
+
+  int passed = 0;
+  for (const int n : levels) {
+    BaseLevelController* level = Fresh(manager, n);
+    if (!level) {
+      out << "level " << n << ": FAILED: it could not be loaded\n";
+      allPassed = false;
+      continue;
+    }
+    const std::string kind = KindName(level->levelType);
+    LevelCheck check{*level, n, {}};
+    CheckOne(manager, n, check);
+    SkipWinPresentation();
+    if (check.problems.empty()) {
+      ++passed;
+      out << "level " << n << " (" << kind << "): ok\n";
+    } else {
+      allPassed = false;
+      out << "level " << n << " (" << kind << "): FAILED: ";
+      for (size_t i = 0; i < check.problems.size(); ++i) out << (i ? "; " : "") << check.problems[i];
+      out << "\n";
+    }
+  }
+  out << "levels checked: " << passed << "/" << levels.size() << "\n";
+  return allPassed && passed == static_cast<int>(levels.size()) ? 0 : 1;
+}

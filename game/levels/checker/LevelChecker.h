@@ -1,0 +1,22 @@
+#pragma once
+// LevelChecker: the designers' safety net, run headless from the command
+// line. `--check-levels` boots the real main scene and, for every level, asks
+// the level's kind (game/levels/LevelKind.h) how to judge it: it validates
+// the data (LevelValidation), plays the kind's wrong gestures through the
+// real touch input and requires that none wins, then plays the solution and
+// requires a win (GesturePlayer). The checker itself knows no kind.
+#include <iosfwd>
+#include <vector>
+
+#include "game/levels/LevelKind.h"
+
+class LevelChecker {
+ public:
+  // Checks the given level numbers (all levels when empty) and prints one
+  // line per level, then "levels checked: P/N". Boots the main scene when it
+  // is not running yet. Returns the process exit code: 0 when all pass.
+  static int CheckLevels(const std::vector<int>& levels, std::ostream& out);
+  // The gestures that solve a live level, world units: those its file
+  // stores (LevelSolution), else the ones its kind makes from its data.
+  static std::vector<CheckGesture> SolutionOf(const BaseLevelController& level);
+};

@@ -1,0 +1,85 @@
+// The draw level as a kind: played with the pen, checked by its path and
+// stroke lengths. Its wrong gestures leave the path: a short stroke beside
+// it, and the solution with a detour off it in the middle.
+#include <memory>
+#include <string>
+
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/LineRenderer.h"
+#include "game/levels/DrawLevelController.h"
+#include "game/levels/LevelKind.h"
+#include "game/levels/checker/LevelValidation.h"
+#include "game/tools/PenTool.h"
+
+namespace {
+
+using engine::Vector2;
+using levelcheck::Fmt;
+
+// The level whose hint line the draw tutorial's hand follows.
+constexpr int kDrawTutorialLevel = 4;
+// Off the path: nothing within this distance of the point.
+constexpr float kOffPathRadius = 0.1f;
+
+void ValidateDraw(LevelCheck& check) {
+  const auto* draw = dynamic_cast<const DrawLevelController*>(&check.level);
+  if (!draw) return;  // the common checks report the class
+  if (!(draw->minLength > 0)) check.Problem("minLength " + Fmt(draw->minLength) + " must be above 0");
+  if (!(draw->maxLength >= DrawLevelController::kMinLengthFactor * draw->minLength))
+    check.Problem("maxLength " + Fmt(draw->maxLength) + " is below 0.85 x minLength");
+  if (draw->maxLength > 100)
+    check.Problem("maxLength " + Fmt(draw->maxLength) + " is beyond any stroke on screen");
+  if (!draw->Hint) check.Problem("Hint is not set");
+  if (!draw->Anim && (!draw->Win || !draw->Base))
+    check.Problem("without Anim, both Win and Base must be set");
+  levelcheck::ValidateAnim(draw->Anim.Get(), {"quest", "solve", "end"}, check);
+  const auto colliders = levelcheck::CollidersOf(*draw);
+  if (!levelcheck::AnyOnLayer(colliders, engine::Layer::PassBox) &&
+      !levelcheck::AnyOnLayer(colliders, engine::Layer::PassPoint))
+    check.Problem("no path: no collider on \"PassBox\" or \"PassPoint\"");
+  if (check.number == kDrawTutorialLevel) {
+    const engine::LineRenderer* line = draw->HintLine();
+    if (!line || line->positionCount() < 2)
+      check.Problem("the draw tutorial needs a line of two or more points on the first child of Hint");
+  }
+}
+
+std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level,
+                                            const std::vector<CheckGesture>& solution) {
+  std::vector<CheckGesture> wrong;
+  const int pathMask = engine::LayerMask::Of({engine::Layer::PassBox, engine::Layer::PassPoint});
+  const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), kOffPathRadius, pathMask);
+  wrong.push_back({.points = {off, off + Vector2{0.4f, 0.1f}}, .what = "a short stroke off the path"});
+  if (solution.empty() || solution.front().points.size() < 2) return wrong;
+
+  // The solution with a detour off the path in its middle, back on afterwards.
+  const std::vector<Vector2>& right = solution.front().points;
+  const size_t middle = std::max<size_t>(right.size() / 2, 1);
+  std::vector<Vector2> detour(right.begin(), right.begin() + static_cast<long>(middle));
+  detour.push_back(levelcheck::FreePointNear(right[middle], kOffPathRadius, pathMask));
+  detour.insert(detour.end(), right.begin() + static_cast<long>(middle), right.end());
+  wrong.push_back({.points = detour, .what = "the solution with a detour off the path"});
+  return wrong;
+}
+
+// The hint line is the path: followed from end to end it solves the level.
+std::vector<CheckGesture> DrawSolution(const BaseLevelController& level) {
+  const auto* draw = dynamic_cast<const DrawLevelController*>(&level);
+  std::vector<Vector2> points = draw ? draw->HintPathWorld() : std::vector<Vector2>{};
+  if (points.size() < 2) return {};
+  return {{.points = std::move(points), .what = "the hint line"}};
+}
+
+const bool kKind = LevelKinds::Register({
+    .controller = "DrawLevelController",
+    .levelType = LevelType::Draw,
+    .makeTool = [] { return std::make_unique<PenTool>(); },
+    .validate = ValidateDraw,
+    .defaultSolution = DrawSolution,
+    .wrongGestures = DrawWrongGestures,
+});
+
+}  // namespace

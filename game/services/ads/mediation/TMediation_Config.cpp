@@ -1,0 +1,250 @@
+#include "game/services/ads/mediation/TMediation_Config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/res/Resources.h"
+
+namespace TMediation {
+namespace {
+
+namespace fs = std::filesystem;
+using ordered = nlohmann::ordered_json;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The new text goes to a temporary file beside the old one, reaches the
+// disk, and is renamed over it; a write cut short leaves the old file whole.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+  const std::string tmp = path + ".tmp";
+  const auto fail = [&](const std::string& step) {
+    error = step + ": " + ErrnoText();
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "open " + tmp + ": " + ErrnoText();
+    return false;
+  }
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return fail("write " + tmp);
+  }
+  if (::close(fd) != 0) return fail("close " + tmp);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename " + tmp);
+  const std::string folder = fs::path(path).parent_path().string();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+// Reads one string key; a missing or mistyped one reads as "" and is named.
+std::string StringKey(const nlohmann::json& object, const char* key, const std::string& where,
+                      std::vector<std::string>& missing) {
+  const auto it = object.is_object() ? object.find(key) : object.end();
+  if (it == object.end() || !it->is_string()) {
+    missing.push_back(where + key);
+    return {};
+  }
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+std::string TMediation_Config::ConfigFile() {
+  std::string root = projectRoot;
+  if (root.empty()) root = fs::path(engine::Resources::AssetsRoot()).parent_path().string();
+  return (fs::path(root) / configPath).string();
+}
+
+bool TMediation_Config::Parse(const std::string& text, const std::string& source, config& out) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) {
+    engine::Log::Error("[TMediation] " + source +
+                       ": the mediation configuration is not a JSON object; ads are off");
+    return false;
+  }
+  std::vector<std::string> missing;
+  config c;
+  c.tmediationVersion = StringKey(j, "tmediationVersion", "", missing);
+  const auto log = j.find("enableLogData4Game");
+  if (log != j.end() && log->is_boolean()) {
+    c.enableLogData4Game = log->get<bool>();
+  } else {
+    missing.push_back("enableLogData4Game");
+  }
+  const nlohmann::json none = nlohmann::json::object();
+  const auto is = j.find("ironsource");
+  const nlohmann::json& iron = is != j.end() && is->is_object() ? *is : none;
+  if (is == j.end() || !is->is_object()) missing.push_back("ironsource");
+  c.ironsource->ironsource_key_android = StringKey(iron, "ironsource_key_android", "ironsource.", missing);
+  c.ironsource->ironsource_key_ios = StringKey(iron, "ironsource_key_ios", "ironsource.", missing);
+  const auto mx = j.find("max");
+  const nlohmann::json& max = mx != j.end() && mx->is_object() ? *mx : none;
+  if (mx == j.end() || !mx->is_object()) missing.push_back("max");
+  maxConfig& m = *c.max;
+  m.MaxSdkKey = StringKey(max, "MaxSdkKey", "max.", missing);
+  m.InterstitialAdUnitId = StringKey(max, "InterstitialAdUnitId", "max.", missing);
+  m.RewardedAdUnitId = StringKey(max, "RewardedAdUnitId", "max.", missing);
+  m.RewardedInterstitialAdUnitId = StringKey(max, "RewardedInterstitialAdUnitId", "max.", missing);
+  m.BannerAdUnitId = StringKey(max, "BannerAdUnitId", "max.", missing);
+  m.MRecAdUnitId = StringKey(max, "MRecAdUnitId", "max.", missing);
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+    engine::Log::Error("[TMediation] " + source +
+                       ": keys missing or of the wrong type, read as empty: " + names);
+  }
+  out = std::move(c);
+  return true;
+}
+
+std::string TMediation_Config::ToText(const config& c) {
+  const ironsourceConfig& is = *c.ironsource;
+  const maxConfig& m = *c.max;
+  ordered j;
+  j["tmediationVersion"] = c.tmediationVersion;
+  j["enableLogData4Game"] = c.enableLogData4Game;
+  j["ironsource"] = ordered{{"ironsource_key_android", is.ironsource_key_android},
+                            {"ironsource_key_ios", is.ironsource_key_ios}};
+  j["max"] = ordered{{"MaxSdkKey", m.MaxSdkKey},
+                     {"InterstitialAdUnitId", m.InterstitialAdUnitId},
+                     {"RewardedAdUnitId", m.RewardedAdUnitId},
+                     {"RewardedInterstitialAdUnitId", m.RewardedInterstitialAdUnitId},
+                     {"BannerAdUnitId", m.BannerAdUnitId},
+                     {"MRecAdUnitId", m.MRecAdUnitId}};
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string TMediation_Config::MaskKey(const std::string& key) {
+  // Short keys show nothing of themselves: the last 4 of a 5-letter key
+  // would give most of it away.
+  if (key.size() < 12) return "****";
+  return "****" + key.substr(key.size() - 4);
+}
+
+std::shared_ptr<TMediation_Config::config> TMediation_Config::ReadConfig() {
+  const std::string path = ConfigFile();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::Log::Error("[TMediation] cannot read " + path + ": " + ErrnoText());
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  if (text.str().empty()) {
+    _config = std::make_shared<config>();
+    WriteConfig();
+    return _config;
+  }
+  config parsed;
+  if (!Parse(text.str(), path, parsed)) return nullptr;
+  _config = std::make_shared<config>(std::move(parsed));
+  return _config;
+}
+
+bool TMediation_Config::WriteConfig() {
+  if (!_config) {
+    engine::Log::Error("Config null");
+    return false;
+  }
+  const std::string path = ConfigFile();
+  std::string error;
+  if (!ReplaceFile(path, ToText(*_config) + "\n", error)) {
+    engine::Log::Error("[TMediation] cannot write " + path + " (" + error + "); the file is unchanged");
+    return false;
+  }
+  return true;
+}
+
+bool TMediation_Config::EnsureLoaded() { return _config || ReadConfig(); }
+
+TMediation_Config::ironsourceConfig TMediation_Config::GetIronsourceConfig() {
+  if (!EnsureLoaded()) return {};
+  return _config->ironsource->clone();
+}
+
+TMediation_Config::maxConfig TMediation_Config::GetMaxConfig() {
+  if (!EnsureLoaded()) return {};
+  return _config->max->clone();
+}
+
+bool TMediation_Config::SetLogData4Game(bool enable) {
+  if (!EnsureLoaded()) return false;
+  _config->enableLogData4Game = enable;
+  return WriteConfig();
+}
+
+bool TMediation_Config::SetIronsourceConfig(std::shared_ptr<ironsourceConfig> ironsource) {
+  if (!EnsureLoaded()) return false;
+  _config->ironsource = ironsource ? std::move(ironsource) : std::make_shared<ironsourceConfig>();
+  return WriteConfig();
+}
+
+bool TMediation_Config::SetMaxConfig(std::shared_ptr<maxConfig> max) {
+  if (!EnsureLoaded()) return false;
+  _config->max = max ? std::move(max) : std::make_shared<maxConfig>();
+  return WriteConfig();
+}
+
+bool TMediation_Config::SetSdkVersion(const std::string& version) {
+  if (!EnsureLoaded()) return false;
+  _config->tmediationVersion = version;
+  return WriteConfig();
+}
+
+bool TMediation_Config::ConfigIronsource(const std::string& ironsource_key_android,
+                                         const std::string& ironsource_key_ios) {
+  if (!EnsureLoaded()) return false;
+  _config->ironsource->ironsource_key_android = ironsource_key_android;
+  _config->ironsource->ironsource_key_ios = ironsource_key_ios;
+  return WriteConfig();
+}
+
+bool TMediation_Config::ConfigMAX(const std::string& MaxSdkKey, const std::string& InterstitialAdUnitId,
+                                  const std::string& RewardedAdUnitId,
+                                  const std::string& RewardedInterstitialAdUnitId,
+                                  const std::string& BannerAdUnitId, const std::string& MRecAdUnitId) {
+  if (!EnsureLoaded()) return false;
+  maxConfig& m = *_config->max;
+  m.MaxSdkKey = MaxSdkKey;
+  m.InterstitialAdUnitId = InterstitialAdUnitId;
+  m.RewardedAdUnitId = RewardedAdUnitId;
+  m.RewardedInterstitialAdUnitId = RewardedInterstitialAdUnitId;
+  m.BannerAdUnitId = BannerAdUnitId;
+  m.MRecAdUnitId = MRecAdUnitId;
+  return WriteConfig();
+}
+
+}  // namespace TMediation

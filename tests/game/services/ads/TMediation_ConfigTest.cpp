@@ -1,0 +1,174 @@
+// The mediation configuration file: its one-line form, the authoring
+// operations, the command line, and files that are empty, missing or broken.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/services/ads/mediation/TMediation_Config.h"
+#include "game/services/ads/mediation/TMediation_ConfigCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TMediation::TMediation_Config;
+
+constexpr const char* kDefaults =
+    R"({"tmediationVersion":"v2.6","enableLogData4Game":false,"ironsource":{"ironsource_key_android":"",)"
+    R"("ironsource_key_ios":""},"max":{"MaxSdkKey":"","InterstitialAdUnitId":"","RewardedAdUnitId":"",)"
+    R"("RewardedInterstitialAdUnitId":"","BannerAdUnitId":"","MRecAdUnitId":""}})";
+
+class MediationConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("tr_mediation_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Assets/1TarnMediationSDK/Resources");
+    TMediation_Config::projectRoot = root.string();
+    TMediation_Config::Forget();
+    engine::Log::StartCapture();
+  }
+  void TearDown() override {
+    engine::Log::StopCapture();
+    TMediation_Config::projectRoot.clear();
+    TMediation_Config::Forget();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::string File() const { return (root / TMediation_Config::configPath).string(); }
+  void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
+  std::string Read() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The command line, as "touchriddles mediation-config ..." runs it.
+  int Command(std::vector<std::string> args, std::string& out, std::string& err,
+              const std::string& input = {}) {
+    args.insert(args.begin(), {"mediation-config", "--project", root.string()});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::istringstream in(input);
+    std::ostringstream o, e;
+    const int code =
+        TMediation::TMediation_ConfigCommand::Run(static_cast<int>(argv.size()), argv.data(), in, o, e);
+    out = o.str();
+    err = e.str();
+    return code;
+  }
+
+  fs::path root;
+};
+
+TEST_F(MediationConfig, AnEmptyFileBecomesTheDefaultRecordOnOneLine) {
+  Write("");
+  const auto c = TMediation_Config::ReadConfig();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->tmediationVersion, "v2.6");
+  EXPECT_FALSE(c->enableLogData4Game);
+  EXPECT_EQ(c->max->MaxSdkKey, "");
+  EXPECT_EQ(c->ironsource->ironsource_key_ios, "");
+  EXPECT_EQ(Read(), std::string(kDefaults) + "\n");
+  EXPECT_FALSE(fs::exists(File() + ".tmp"));
+}
+
+TEST_F(MediationConfig, SectionGettersCopyAndSectionSettersLink) {
+  Write(kDefaults);
+  TMediation_Config::maxConfig a = TMediation_Config::GetMaxConfig();
+  TMediation_Config::maxConfig b = TMediation_Config::GetMaxConfig();
+  a.MaxSdkKey = "changed";
+  EXPECT_EQ(b.MaxSdkKey, "");
+  EXPECT_EQ(TMediation_Config::Current()->max->MaxSdkKey, "");
+
+  auto mine = std::make_shared<TMediation_Config::maxConfig>();
+  mine->BannerAdUnitId = "banner-A";
+  ASSERT_TRUE(TMediation_Config::SetMaxConfig(mine));
+  EXPECT_NE(Read().find("\"BannerAdUnitId\":\"banner-A\""), std::string::npos);
+  mine->BannerAdUnitId = "banner-B";  // the record is the configuration's own now
+  ASSERT_TRUE(TMediation_Config::SetSdkVersion("v2.7"));
+  EXPECT_NE(Read().find("\"BannerAdUnitId\":\"banner-B\""), std::string::npos);
+  EXPECT_NE(Read().find("\"tmediationVersion\":\"v2.7\""), std::string::npos);
+}
+
+TEST_F(MediationConfig, ConfigMaxKeepsTheIronsourceSection) {
+  Write(
+      R"({"tmediationVersion":"v2.6","enableLogData4Game":true,"ironsource":{"ironsource_key_android":"and-1",)"
+      R"("ironsource_key_ios":"ios-1"},"max":{}})");
+  ASSERT_TRUE(TMediation_Config::ConfigMAX("key-0123456789abcd", "i", "r", "ri", "b", "m"));
+  EXPECT_EQ(
+      Read(),
+      R"({"tmediationVersion":"v2.6","enableLogData4Game":true,"ironsource":{"ironsource_key_android":"and-1",)"
+      R"("ironsource_key_ios":"ios-1"},"max":{"MaxSdkKey":"key-0123456789abcd","InterstitialAdUnitId":"i",)"
+      R"("RewardedAdUnitId":"r","RewardedInterstitialAdUnitId":"ri","BannerAdUnitId":"b","MRecAdUnitId":"m"}})"
+      "\n");
+}
+
+// A missing file is one error and is not made; a broken one is one error
+// and stays as it was, so nothing typed into it is lost.
+TEST_F(MediationConfig, MissingOrBrokenFilesAreLeftAlone) {
+  EXPECT_EQ(TMediation_Config::ReadConfig(), nullptr);
+  EXPECT_EQ(engine::Log::CapturedErrors(), 1);
+  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(TMediation_Config::SetLogData4Game(true));
+  EXPECT_FALSE(fs::exists(File()));
+
+  for (const char* broken : {"{\"max\": {", "[]", "not json", "\"v2.6\""}) {
+    engine::Log::StartCapture();
+    Write(broken);
+    EXPECT_FALSE(TMediation_Config::SetSdkVersion("v3")) << broken;
+    EXPECT_EQ(engine::Log::CapturedErrors(), 1) << broken;
+    EXPECT_EQ(Read(), broken);
+  }
+  TMediation_Config::Forget();
+  engine::Log::StartCapture();
+  EXPECT_FALSE(TMediation_Config::WriteConfig());
+  EXPECT_EQ(engine::Log::CapturedErrors("Config null"), 1);
+}
+
+TEST_F(MediationConfig, KeysAreMaskedToTheirLastFourAtMost) {
+  EXPECT_EQ(TMediation_Config::MaskKey("abcdefghijklmnop"), "****mnop");
+  EXPECT_EQ(TMediation_Config::MaskKey("short"), "****");
+  EXPECT_EQ(TMediation_Config::MaskKey(""), "****");
+}
+
+TEST_F(MediationConfig, CommandShowsAndSetsWithTheKeyMasked) {
+  Write(kDefaults);
+  const std::string key = "cli-secret-key-5550123abcd";
+  std::string out, err;
+  ASSERT_EQ(Command({"set-max", "--sdk-key", key, "--interstitial", "inter-9"}, out, err), 0) << err;
+  EXPECT_EQ(out.find(key), std::string::npos) << out;
+  EXPECT_NE(out.find("****abcd"), std::string::npos) << out;
+  EXPECT_NE(out.find("inter-9"), std::string::npos);
+  EXPECT_NE(Read().find("\"MaxSdkKey\":\"" + key + "\",\"InterstitialAdUnitId\":\"inter-9\""),
+            std::string::npos);
+
+  ASSERT_EQ(Command({"set-max", "--banner", "banner-2"}, out, err), 0);  // the rest keep their values
+  EXPECT_NE(Read().find("\"MaxSdkKey\":\"" + key + "\""), std::string::npos);
+  ASSERT_EQ(Command({"set-max", "--sdk-key-stdin"}, out, err, "stdin-key-000000wxyz\n"), 0);
+  EXPECT_NE(Read().find("\"MaxSdkKey\":\"stdin-key-000000wxyz\""), std::string::npos);
+  EXPECT_NE(out.find("****wxyz"), std::string::npos);
+  ASSERT_EQ(Command({"set-log-data", "true"}, out, err), 0);
+  EXPECT_NE(Read().find("\"enableLogData4Game\":true"), std::string::npos);
+  ASSERT_EQ(Command({"set-version", "v2.8"}, out, err), 0);
+  ASSERT_EQ(Command({"show"}, out, err), 0);
+  EXPECT_NE(out.find("v2.8"), std::string::npos);
+  EXPECT_NE(out.find("banner-2"), std::string::npos);
+  for (const engine::LogLine& l : engine::Log::Captured())
+    EXPECT_EQ(l.text.find("stdin-key"), std::string::npos);
+
+  EXPECT_EQ(Command({"set-log-data", "maybe"}, out, err), 2);
+  EXPECT_EQ(Command({}, out, err), 2);
+  EXPECT_EQ(Command({"set-max", "--sdk-key", "a", "--sdk-key-stdin"}, out, err), 2);
+  fs::remove(File());
+  EXPECT_EQ(Command({"show"}, out, err), 1);
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Ads in the real game, headless with the renderer: the banner below the
+// gameplay screen leaves its buttons free, a win requests its interstitial
+// at the two-second mark, and the test ads look like the rest of the game.
+// The PNGs go to the temporary folder "touchriddles-shots".
+#include <filesystem>
+#include <string>
+
+#include "engine/ads/AdNetwork.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/GameplayManager.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/services/ads/AdController.h"
+#include "tests/play/ToolsBoot.h"
+
+namespace {
+
+using engine::AdKind;
+using engine::AdMode;
+using engine::AdNetwork;
+
+std::string ShotPath(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+class AdsInGame : public ToolsBoot {
+ protected:
+  void TearDown() override {
+    ToolsBoot::TearDown();
+    AdNetwork::Configure({});
+  }
+  static void Mode(AdMode mode) {
+    engine::AdNetworkSettings s;
+    s.mode = mode;
+    AdNetwork::Configure(s);
+  }
+  // The button at `path` of the gameplay screen is what a tap at its centre hits.
+  static bool TapReaches(const std::string& path) {
+    engine::GameObject* go = GameplayUIController::Ins->gameObject()->Find(path);
+    if (!go || !go->rectTransform()) return false;
+    engine::Vector2 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    const engine::Vector2 world = (corners[0] + corners[2]) * 0.5f;
+    const engine::Vector2 canvas =
+        world * engine::Screen::kUnitsPerWorldUnit +
+        engine::Vector2{engine::Screen::kCanvasWidth / 2, engine::Screen::kCanvasHeight / 2};
+    engine::Graphic* hit = engine::EventSystem::RaycastScreen(engine::Screen::CanvasToScreen(canvas));
+    return hit &&
+           hit->gameObject()->GetComponentInParent<engine::Button>() == go->GetComponent<engine::Button>();
+  }
+  static int ShownInterstitials() { return AdNetwork::Stats().interstitialShows; }
+};
+
+TEST_F(AdsInGame, TheBannerSitsBelowTheGameAndLeavesItsButtonsFree) {
+  BootToLevel(5);
+  ASSERT_TRUE(AdNetwork::IsBannerVisible());
+  ASSERT_GT(engine::Screen::bannerHeight, 0);
+  EXPECT_GE(engine::Screen::CanvasOrigin().y, engine::Screen::bannerHeight - 0.5f);
+  EXPECT_TRUE(TapReaches("Top/SettingButton"));
+  // The lowest button of the screen, once the win and its ad are over.
+  GameplayManager::Ins->CheatWin();
+  StepSeconds(2 + 3.5f);
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_TRUE(TapReaches("Bottom/NextButton"));
+  EXPECT_TRUE(engine::SaveScreenshot(ShotPath("ads_banner.png")));
+}
+
+TEST_F(AdsInGame, AWinRequestsTheInterstitialAtTheTwoSecondMark) {
+  BootToLevel(3);
+  engine::Log::StartCapture();
+  GameplayManager::Ins->CheatWin();
+  StepSeconds(1.9f);
+  EXPECT_EQ(ShownInterstitials(), 0);
+  StepSeconds(0.15f);
+  EXPECT_EQ(ShownInterstitials(), 1);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
+  EXPECT_TRUE(Shown("Bottom/NextButton"));
+  EXPECT_FALSE(TapReaches("Bottom/NextButton"));  // the ad takes the screen
+  Step(30);
+  EXPECT_TRUE(engine::SaveScreenshot(ShotPath("ads_interstitial.png")));
+  StepSeconds(3);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_EQ(engine::Log::CapturedErrors("[MAX] Load Interstitial video"), 1);  // the next one is on its way
+  EXPECT_TRUE(TapReaches("Bottom/NextButton"));
+}
+
+TEST_F(AdsInGame, AWinWithNothingLoadedShowsNoAdAndTheNextButton) {
+  Mode(AdMode::NoFill);
+  BootToLevel(3);
+  GameplayManager::Ins->CheatWin();
+  StepSeconds(2.1f);
+  EXPECT_EQ(ShownInterstitials(), 0);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_FALSE(AdNetwork::IsBannerVisible());
+  EXPECT_EQ(engine::Screen::bannerHeight, 0);
+  EXPECT_TRUE(TapReaches("Bottom/NextButton"));
+}
+
+TEST_F(AdsInGame, ARewardedVideoCountsDownToItsReward) {
+  BootToLevel(5);
+  int complete = 0, notComplete = 0;
+  ASSERT_NE(AdController::Ins, nullptr);
+  AdController::Ins->ShowRewardedVideo(
+      "use_hint", [&] { ++complete; }, [&] { ++notComplete; });
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::Rewarded);
+  StepSeconds(2);
+  EXPECT_TRUE(engine::SaveScreenshot(ShotPath("ads_rewarded.png")));
+  StepSeconds(3.2f);
+  EXPECT_EQ(complete, 1);
+  EXPECT_TRUE(engine::SaveScreenshot(ShotPath("ads_rewarded_done.png")));
+  StepSeconds(1);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_EQ(notComplete, 0);
+}
+
+// In a window the player closes the ad: it stays until the close button is
+// tapped, through the real input path, and the game plays on.
+TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
+  engine::AdNetworkSettings s;
+  s.autoClose = false;
+  AdNetwork::Configure(s);
+  BootToLevel(3);
+  GameplayManager::Ins->CheatWin();
+  StepSeconds(2.1f + 4);  // past the time a headless ad closes by itself
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
+  engine::GameObject* close = engine::Scene::Active().Find("[TestAdNetwork]/Interstitial/Card/CloseButton");
+  ASSERT_NE(close, nullptr);
+  engine::Vector2 corners[4];
+  close->rectTransform()->GetWorldCorners(corners);
+  const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+  Down(centre);
+  Up(centre);
+  Step(2);
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_TRUE(TapReaches("Bottom/NextButton"));
+  ASSERT_TRUE(Press("Bottom/NextButton"));
+  EXPECT_EQ(LevelIndex(), 4);
+}
+
+}  // namespace
