@@ -26,8 +26,8 @@ Vector2 Text::BoxSize() const {
   const RectTransform* rt = rectTransform();
   if (!rt) return {};
   const Rect r = rt->rect();
-  const float grow = std::max(1.f, Accessibility::textScale);
-  return {r.width * grow, r.height * grow};
+  // Taller only: a wider box would run into the icons beside a label.
+  return {r.width, r.height * std::max(1.f, Accessibility::textScale)};
 }
 
 float Text::FittedFontSize() const {
@@ -95,9 +95,12 @@ void Text::Draw(Graphics& g) {
   if (s.color.a <= 0) return;
   const float grow = std::max(1.f, Accessibility::textScale);
   if (grow != 1) {
-    // The larger text's box grows about its centre.
-    const Vector2 centre = (box.corners[0] + box.corners[2]) * 0.5f;
-    for (Vector2& c : box.corners) c = centre + (c - centre) * grow;
+    // The larger text's box grows up and down about its middle.
+    const Vector2 up = (box.corners[1] - box.corners[0]) * ((grow - 1) / 2);
+    box.corners[0] = box.corners[0] - up;
+    box.corners[3] = box.corners[3] - up;
+    box.corners[1] = box.corners[1] + up;
+    box.corners[2] = box.corners[2] + up;
   }
   g.DrawText(shown, s, box);
 }

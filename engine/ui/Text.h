@@ -7,7 +7,8 @@
 // A text with a `key` shows what the game's strings table holds for it in
 // the player's language (`text` is the fallback). Text that does not fit its
 // box is drawn smaller until it does, never cut. With larger text on
-// (Accessibility::textScale) the font and the box grow by the same factor.
+// (Accessibility::textScale) the font and the box's height grow by the same
+// factor; the width stays, so a label never runs into its neighbours.
 #include <functional>
 #include <string>
 
@@ -47,8 +48,8 @@ class Text : public Graphic {
   void Fields(FieldVisitor& v) override;
 
  private:
-  // The box the text may fill, in local units: its rectangle grown by the
-  // text scale.
+  // The box the text may fill, in local units: its rectangle, made taller
+  // by the text scale.
   Vector2 BoxSize() const;
 
   // The last fit, kept while nothing it depends on changes.

@@ -79,7 +79,7 @@ TEST_F(Switches, TextShrinksToFitItsBoxAndGrowsWithLargerText) {
     const float size = comment->FittedFontSize();
     EXPECT_LT(size, comment->fontSize * scale) << scale;
     engine::TextStyle style = comment->Style();
-    const engine::Vector2 box = comment->rectTransform()->size() * scale;
+    const engine::Vector2 box{comment->rectTransform()->size().x, comment->rectTransform()->size().y * scale};
     const engine::Vector2 need = g->MeasureText(comment->text, style, box.x);
     EXPECT_LE(need.y, box.y + 0.5f) << scale;  // nothing is cut
   }
