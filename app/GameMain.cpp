@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -74,7 +75,13 @@ GameHook CheckLevelsFlag() {
       o.checkLevels->push_back(std::stoi(n));
     }
     o.headless = true;
-    if (o.prefs.empty()) o.prefs = (fs::temp_directory_path() / "touchriddles-check").string();
+    if (o.prefs.empty()) {
+      // A folder of its own that nobody else can enter or guess, gone at the end.
+      std::string error;
+      o.prefs = engine::MakePrivateTempFolder("touchriddles-check-", error);
+      if (o.prefs.empty()) return "--check-levels: " + error;
+      o.scratchFolder = o.prefs;
+    }
     return {};
   };
   h.run = [](const GameOptions& o) -> std::optional<int> {
@@ -238,6 +245,17 @@ class RunPlatform final : public engine::Platform {
   long long lastDrawn_ = 0;
 };
 
+// Removes a folder the run made for itself (--check-levels without --prefs)
+// when the run ends, however it ends.
+struct ScratchFolder {
+  const std::string& folder;
+  ~ScratchFolder() {
+    if (folder.empty()) return;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
 int BadUsage(const std::string& message) {
   std::cerr << "touchriddles: " << message << "\nRun with --help to see the options.\n";
   return kExitBadUsage;
@@ -249,7 +267,7 @@ int Failed(const std::string& message) {
 }
 
 void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& shots, std::string& logLevel,
-                    uint64_t& seed) {
+                    std::string& seed) {
   app.add_flag("--headless", o.headless,
                "Run without a window: offscreen video, silent audio, fixed 1/60 s frames");
   app.add_option("--frames", o.frames, "Stop after N frames (headless runs default to 600)")
@@ -268,7 +286,8 @@ void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& sho
   app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
   app.add_option("--assets", o.assets, "Load the game's data from DIR instead of the installed Assets folder")
       ->type_name("DIR");
-  app.add_option("--seed", seed, "Seed of the random numbers (headless runs default to 1)")->type_name("N");
+  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (headless runs default to 1)")
+      ->type_name("N");
   app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
       ->type_name("LEVEL")
       ->check(CLI::IsMember({"info", "error", "none"}));
@@ -297,7 +316,19 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
   std::error_code ec;
   if (!o.prefs.empty() && fs::exists(o.prefs, ec) && !fs::is_directory(o.prefs, ec))
     return "--prefs " + o.prefs + ": not a folder";
+  // Recording over the input being played would destroy it.
+  for (const std::string& input : {o.script, o.replay})
+    if (!o.record.empty() && !input.empty() && fs::equivalent(o.record, input, ec))
+      return "--record " + o.record + ": that is the input file being played; record to another file";
   return {};
+}
+
+// A seed is a decimal number a 64-bit unsigned integer holds; nothing else
+// (no sign, no blank, nothing that wraps).
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return error == std::errc() && end == text.data() + text.size();
 }
 
 // Loads a script or a replay; an error is a bad-usage message.
@@ -347,8 +378,10 @@ bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::stri
   const size_t at = value.rfind('@');
   if (at != std::string::npos) {
     const std::string frame = value.substr(at + 1);
-    if (!frame.empty() && frame.find_first_not_of("0123456789") == std::string::npos) {
-      if (frame.size() > 12 || std::stoll(frame) < 1) {
+    // "@-1" or "@+3" is a frame meant, not part of the file name.
+    const size_t digits = !frame.empty() && (frame[0] == '-' || frame[0] == '+') ? 1 : 0;
+    if (frame.size() > digits && frame.find_first_not_of("0123456789", digits) == std::string::npos) {
+      if (digits == 1 || frame.size() > 12 || std::stoll(frame) < 1) {
         error = "the frame must be a number from 1";
         return false;
       }
@@ -370,7 +403,7 @@ int GameMain(int argc, char** argv) {
   GameOptions o;
   std::vector<std::string> shots;
   std::string logLevel = "info";
-  uint64_t seed = 0;
+  std::string seed;
 
   CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.", "touchriddles"};
   app.footer("Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | set-version V (see its --help)");
@@ -384,8 +417,14 @@ int GameMain(int argc, char** argv) {
     return BadUsage(e.what());
   }
   o.logLevel = LevelNamed(logLevel);
-  if (app.count("--seed")) o.seed = seed;
+  if (app.count("--seed")) {
+    uint64_t value = 0;
+    if (!ParseSeed(seed, value))
+      return BadUsage("--seed \"" + seed + "\": expected a whole number from 0 to 18446744073709551615");
+    o.seed = value;
+  }
   if (std::string error = CheckEngineOptions(o, shots); !error.empty()) return BadUsage(error);
+  const ScratchFolder scratch{o.scratchFolder};
   for (GameHook& hook : GameHooks())
     if (hook.validate)
       if (std::string error = hook.validate(o); !error.empty()) return BadUsage(error);
@@ -406,6 +445,11 @@ int GameMain(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return BadUsage("--prefs " + folder + ": the folder cannot be made (" + ec.message() + ")");
+  }
+  engine::DataFolderLock folderLock;
+  if (!folder.empty()) {
+    std::string error;
+    if (!folderLock.Acquire(folder, error)) return Failed(error);
   }
   engine::Log::OpenFile(folder);
   engine::Prefs::Open(folder);
@@ -480,6 +524,7 @@ int GameMain(int argc, char** argv) {
   engine::Prefs::Save();
   control.recorder.Stop();
   ShutDown();
+  if (control.recorder.failed()) return Failed("--record " + control.recorder.error());
   if (failedPresses > 0)
     return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
   if (heldScripts > 0) return Failed("the script waited for something that never came on screen (see the log)");

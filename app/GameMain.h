@@ -41,6 +41,8 @@ struct GameOptions {
   std::optional<uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::string scene = "Game";
+  // A folder the run made for itself and removes when it ends.
+  std::string scratchFolder;
 
   static constexpr long long kHeadlessFrames = 600;
 

@@ -44,7 +44,8 @@ void Analytics::LogEvent(const std::string& name) {
   // Opened, appended to and closed for every event, in one write: a crash
   // loses at most the line being written.
   const std::string path = (fs::path(folder) / "analytics.jsonl").string();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A link planted in its place is not written through.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     Log::Error("Analytics: cannot open " + path + " (" + std::strerror(errno) + "); event " + name +
                " not stored");

@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -41,9 +44,18 @@ void RotateAside(const std::filesystem::path& path) {
   std::filesystem::rename(path, old, ec);
 }
 
+// Opened without following a link planted in the file's place.
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w");
+  if (!file) ::close(fd);
+  return file;
+}
+
 bool OpenAt(LogState& s, const std::filesystem::path& path) {
   RotateAside(path);
-  s.file = std::fopen(path.c_str(), "w");
+  s.file = OpenForWriting(path);
   s.filePath = path;
   s.fileBytes = 0;
   return s.file != nullptr;

@@ -1,18 +1,22 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/res/DataLimits.h"
+#include "engine/res/LimitedJson.h"
 
 namespace engine {
 namespace {
@@ -26,6 +30,13 @@ struct Store {
   std::string folder;  // empty: memory only
   json values = json::object();
   bool unsaved = false;  // the last write failed; the next change retries
+  // The file is there but could not be read: it may hold progress, so it is
+  // never written over in this run.
+  bool keepFile = false;
+  int batchDepth = 0;
+  bool batchChanged = false;
+  int savesWritten = 0;
+  unsigned tmpCounter = 0;
 };
 
 Store& TheStore() {
@@ -52,21 +63,54 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+constexpr const char* kTmpPrefix = "prefs.json.tmp-";
+
+// A temporary file no one else has: named after this process, made with
+// O_EXCL and without following links, so a second game on the folder, a
+// leftover, a folder or a planted link of the same name is never written
+// through. Returns the descriptor (or -1) and the name.
+int CreateTemporary(const std::string& folder, std::string& name) {
+  Store& s = TheStore();
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, "%ld-%u-%08x", static_cast<long>(::getpid()), ++s.tmpCounter,
+                  static_cast<unsigned>(entropy()));
+    name = (fs::path(folder) / (kTmpPrefix + std::string(suffix))).string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Temporary files left by a game that was killed mid-save: the ones named
+// after a process that no longer runs.
+void RemoveLeftovers(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTmpPrefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+    const long pid = std::strtol(name.c_str() + std::strlen(kTmpPrefix), nullptr, 10);
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+      ::unlink(it->path().c_str());
+  }
+}
+
 // Replaces the file in one step: the new content goes to a temporary file in
 // the same folder, reaches the disk, and is renamed over the old file; the
 // folder is synced so the rename itself survives a power cut. A kill at any
 // moment leaves either the old file or the new one, never a mix.
 bool WriteThrough(const std::string& folder, const std::string& text) {
   const std::string path = FilePath(folder);
-  const std::string tmp = path + ".tmp";
+  std::string tmp;
   const auto fail = [&](const std::string& step) {
     Log::Error("Prefs: cannot save " + path + " (" + step + ": " + ErrnoText() +
                "); the change is kept in memory");
     return false;
   };
 
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open " + tmp);
+  const int fd = CreateTemporary(folder, tmp);
+  if (fd < 0) return fail("create a temporary file in " + folder);
   if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
     const int saved = errno;
     ::close(fd);
@@ -96,11 +140,22 @@ bool WriteThrough(const std::string& folder, const std::string& text) {
 
 void Persist() {
   Store& s = TheStore();
+  if (s.batchDepth > 0) {
+    s.batchChanged = true;
+    return;
+  }
   if (s.folder.empty()) return;
+  if (s.keepFile) {
+    Log::Error("Prefs: not saved: " + FilePath(s.folder) +
+               " could not be read at start and is not written over; the change is kept in memory");
+    s.unsaved = true;
+    return;
+  }
   // Strings that are not valid UTF-8 are written with replacement characters
   // rather than refusing the whole file.
   const std::string text = s.values.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   s.unsaved = !WriteThrough(s.folder, text);
+  if (!s.unsaved) ++s.savesWritten;
 }
 
 // A new name beside path for a file that could not be read, so it is kept
@@ -109,7 +164,7 @@ std::string AsideName(const std::string& path) {
   const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   std::error_code ec;
   std::string name = base;
-  for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 1; fs::exists(fs::symlink_status(name, ec)); ++n) name = base + "-" + std::to_string(n);
   return name;
 }
 
@@ -123,27 +178,58 @@ void MoveAside(const std::string& path, const std::string& reason) {
   }
 }
 
+// The file that is there but cannot be read (no permission, a folder, a
+// link): an error, defaults, and the file stays untouched.
+json KeepUnreadable(const std::string& path, const std::string& why) {
+  TheStore().keepFile = true;
+  Log::Error("Prefs: " + path + " cannot be read (" + why +
+             "); playing on defaults, and the file is not written over");
+  return json::object();
+}
+
 json Load(const std::string& folder) {
   const std::string path = FilePath(folder);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return json::object();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return json::object();  // a first start
+    return KeepUnreadable(path, errno == ELOOP ? "it is a link, which is not followed" : ErrnoText());
+  }
+  std::string text;
+  char chunk[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = ErrnoText();
+      ::close(fd);
+      return KeepUnreadable(path, why);
+    }
+    if (n == 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+    if (text.size() > limits::kMaxPrefsBytes) break;
+  }
+  ::close(fd);
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    MoveAside(path, "cannot be opened (" + ErrnoText() + ")");
+  if (text.size() > limits::kMaxPrefsBytes) {
+    MoveAside(path, "is larger than " + std::to_string(limits::kMaxPrefsBytes / (1024 * 1024)) + " MB");
     return json::object();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  json values = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (values.is_discarded()) {
-    MoveAside(path, "is not valid JSON");
+  json values;
+  JsonParseFault fault;
+  std::vector<std::string> dropped;
+  if (!ParseJsonObjectDroppingOversized(text, values, fault, dropped)) {
+    MoveAside(path, "is not valid JSON (" + fault.Describe() + ")");
     return json::object();
   }
   if (!values.is_object()) {
     MoveAside(path, std::string("holds a JSON ") + values.type_name() + " instead of an object");
     return json::object();
   }
+  // Keys the game does not know are kept; values that no real store holds
+  // are not, so every later save can still be written.
+  for (const std::string& key : dropped)
+    Log::Error("Prefs: " + path + ": /" + key + ": nested deeper than " + std::to_string(limits::kMaxJsonDepth) +
+               " levels or a list longer than " + std::to_string(limits::kMaxListLength) + "; the key is left out");
   return values;
 }
 
@@ -153,6 +239,9 @@ void Prefs::Open(const std::string& folder) {
   Store& s = TheStore();
   s.values = json::object();
   s.unsaved = false;
+  s.keepFile = false;
+  s.batchChanged = false;
+  s.savesWritten = 0;
   s.folder.clear();
   if (folder.empty()) {
     Log::Info("Prefs: no folder; values are kept in memory only");
@@ -166,6 +255,7 @@ void Prefs::Open(const std::string& folder) {
     return;
   }
   s.folder = folder;
+  RemoveLeftovers(folder);
   s.values = Load(folder);
 }
 
@@ -222,5 +312,20 @@ void Prefs::DeleteAll() {
 }
 
 void Prefs::Save() { Persist(); }
+
+int Prefs::SavesWritten() { return TheStore().savesWritten; }
+
+Prefs::Batch::Batch() { ++TheStore().batchDepth; }
+
+Prefs::Batch::~Batch() { Commit(); }
+
+void Prefs::Batch::Commit() {
+  if (!open_) return;
+  open_ = false;
+  Store& s = TheStore();
+  if (--s.batchDepth > 0 || !s.batchChanged) return;
+  s.batchChanged = false;
+  Persist();
+}
 
 }  // namespace engine

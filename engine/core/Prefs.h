@@ -1,10 +1,13 @@
 #pragma once
 // Prefs: the player's key-value store of integers and strings, one JSON file
 // ("prefs.json") in the user's data folder. Every change is written through
-// atomically (temporary file, fsync, rename, fsync of the folder), so a crash
-// or a kill at any moment leaves either the old or the new value of each key.
-// A file that cannot be read is moved aside as "prefs.json.corrupt-<time>",
-// logged at error level, and the store starts from defaults.
+// atomically (a temporary file of its own, fsync, rename, fsync of the
+// folder), so a crash or a kill at any moment leaves either the old or the
+// new value of each key; changes made inside one Batch land together.
+// A file that was read but does not parse is moved aside as
+// "prefs.json.corrupt-<time>"; a file that cannot be read at all is left as
+// it is and never written over. Either way the error is logged and the game
+// plays on defaults. Every save that fails is one error line.
 #include <string>
 
 namespace engine {
@@ -24,6 +27,23 @@ struct Prefs {
   static void DeleteAll();
   // Writes now (changes are already written through; kept for the quit path).
   static void Save();
+
+  // While a Batch lives, changes stay in memory; the outermost one writes
+  // them all in one atomic save when it ends (or at Commit), so keys that
+  // belong together are never stored half.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    void Commit();
+
+   private:
+    bool open_ = true;
+  };
+  // Saves that reached the disk since Open (tests count writes with it).
+  static int SavesWritten();
 };
 
 }  // namespace engine

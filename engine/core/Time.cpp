@@ -156,7 +156,8 @@ void RunInvocations() {
     if (inv.due <= now) due.emplace_back(inv.due, inv.order);
   std::sort(due.begin(), due.end());
 
-  for (const auto& [when, order] : due) {
+  for (const auto& entry : due) {
+    const uint64_t order = entry.second;
     // An earlier call in this batch may have cancelled this one.
     const auto it = std::find_if(s.invocations.begin(), s.invocations.end(),
                                  [order](const Invocation& inv) { return inv.order == order; });

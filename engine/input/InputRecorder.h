@@ -23,12 +23,18 @@ class InputRecorder {
   void Stop();
   bool recording() const { return out_.is_open(); }
   int linesWritten() const { return lines_; }
+  // The recording stopped because a line could not be written (a full disk):
+  // logged once, and the run reports it at its end.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
 
   // Writes a command that does not pass through the queue (a press).
   void Write(const ScriptCommand& command);
 
  private:
   std::ofstream out_;
+  std::string file_;
+  std::string error_;
   int lines_ = 0;
 };
 

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "engine/core/Screen.h"
+#include "engine/res/DataLimits.h"
+#include "engine/res/LimitedJson.h"
+#include "engine/res/StoredJson.h"
 
 namespace engine {
 namespace {
@@ -26,48 +29,53 @@ bool IsWholeNumber(const json& v) { return v.is_number_integer() || v.is_number_
 
 long long WholeNumber(const json& v, const char* key, long long min, long long max) {
   if (!IsWholeNumber(v))
-    throw LineError{std::string("\"") + key + "\" must be a whole number, got " + v.dump()};
+    throw LineError{std::string("\"") + key + "\" must be a whole number, got " + DescribeJson(v)};
   const long long n =
       v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)
           ? max + 1
           : v.get<long long>();
   if (n < min || n > max)
     throw LineError{std::string("\"") + key + "\" must be " + std::to_string(min) + " to " +
-                    std::to_string(max) + ", got " + v.dump()};
+                    std::to_string(max) + ", got " + DescribeJson(v)};
   return n;
 }
 
 float Coordinate(const json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end()) throw LineError{std::string("a touch needs \"") + key + "\" (canvas units)"};
-  if (!it->is_number() || !std::isfinite(it->get<double>()))
-    throw LineError{std::string("\"") + key + "\" must be a number, got " + it->dump()};
+  // Far off the canvas is still a place a finger can be; beyond this it is
+  // no position at all.
+  constexpr double kFarthest = 1e6;
+  if (!it->is_number() || !(std::fabs(it->get<double>()) <= kFarthest))
+    throw LineError{std::string("\"") + key + "\" must be a number within +-1000000, got " + DescribeJson(*it)};
   return static_cast<float>(it->get<double>());
 }
 
 std::string NonEmptyString(const json& v, const char* key) {
   if (!v.is_string() || v.get<std::string>().empty())
-    throw LineError{std::string("\"") + key + "\" must be a non-empty string, got " + v.dump()};
+    throw LineError{std::string("\"") + key + "\" must be a non-empty string, got " + DescribeJson(v)};
   return v.get<std::string>();
 }
 
 TouchEvent::Kind PhaseFrom(const json& v) {
-  const std::string name = v.is_string() ? v.get<std::string>() : v.dump();
+  const std::string name = v.is_string() ? v.get<std::string>() : DescribeJson(v);
   if (name == "down") return TouchEvent::Kind::Down;
   if (name == "move") return TouchEvent::Kind::Move;
   if (name == "up") return TouchEvent::Kind::Up;
   if (name == "cancel") return TouchEvent::Kind::Cancel;
-  throw LineError{"unknown phase " + v.dump() + " (expected down, move, up or cancel)"};
+  throw LineError{"unknown phase " + DescribeJson(v) + " (expected down, move, up or cancel)"};
 }
 
 ScriptCommand ParseLine(const std::string& line) {
   json object;
-  try {
-    object = json::parse(line);
-  } catch (const json::parse_error& e) {
-    throw LineError{std::string("not JSON: ") + e.what()};
+  JsonParseFault fault;
+  if (!ParseJsonWithinLimits(line, object, fault)) {
+    // Within one line the column says enough.
+    if (fault.line > 0)
+      throw LineError{"not JSON: column " + std::to_string(fault.column) + ": " + fault.reason};
+    throw LineError{"not JSON within the limits: " + fault.Describe()};
   }
-  if (!object.is_object()) throw LineError{"expected a JSON object, got " + object.dump()};
+  if (!object.is_object()) throw LineError{"expected a JSON object, got " + DescribeJson(object)};
 
   static const std::set<std::string> kKnown = {"frame", "finger", "x",         "y",     "phase", "press",
                                                "key",   "text",   "backspace", "focus", "wait"};
@@ -119,7 +127,7 @@ ScriptCommand ParseLine(const std::string& line) {
     c.kind = ScriptCommand::Kind::Backspace;
     c.count = static_cast<int>(WholeNumber(v, "backspace", 1, kMaxBackspaces));
   } else {
-    if (v != "lost") throw LineError{"\"focus\" can only be \"lost\", got " + v.dump()};
+    if (v != "lost") throw LineError{"\"focus\" can only be \"lost\", got " + DescribeJson(v)};
     c.kind = ScriptCommand::Kind::FocusLost;
   }
   return c;
@@ -174,15 +182,29 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
 }
 
 ScriptParse LoadScriptFile(const std::string& path) {
+  ScriptParse result;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    ScriptParse result;
     result.error = path + ": cannot be read";
     return result;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str(), path);
+  // Read in pieces up to the limit, so an endless source (/dev/zero) or a
+  // huge file is refused instead of filling the memory.
+  std::string text;
+  char chunk[64 * 1024];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+    if (text.size() > limits::kMaxScriptBytes) {
+      result.error = path + ": larger than " + std::to_string(limits::kMaxScriptBytes / (1024 * 1024)) +
+                     " MB; not an input script";
+      return result;
+    }
+  }
+  if (file.bad()) {
+    result.error = path + ": cannot be read";
+    return result;
+  }
+  return ParseScript(text, path);
 }
 
 std::string FormatScriptLine(const ScriptCommand& c) {

@@ -1,6 +1,14 @@
 #include "engine/platform/DataFolder.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +31,50 @@ std::string ExecutableFolder() {
   std::string folder = path;
   SDL_free(path);
   return folder;
+}
+
+bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
+  Release();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "the data folder " + folder + " cannot be opened (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    error = saved == EWOULDBLOCK ? "the data folder " + folder +
+                                       " is in use by another running copy of the game; close it or pick "
+                                       "another folder with --prefs"
+                                 : "the data folder " + folder + " cannot be locked (" + std::strerror(saved) + ")";
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void DataFolderLock::Release() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // closing the last descriptor drops the lock
+  fd_ = -1;
+}
+
+std::string MakePrivateTempFolder(const std::string& prefix, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) {
+    error = "no temporary folder (" + ec.message() + ")";
+    return {};
+  }
+  std::string pattern = (base / (prefix + "XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  // mkdtemp makes the folder with mode 0700 under a name nobody could guess.
+  if (!::mkdtemp(name.data())) {
+    error = "cannot make a folder in " + base.string() + " (" + std::strerror(errno) + ")";
+    return {};
+  }
+  return name.data();
 }
 
 }  // namespace engine

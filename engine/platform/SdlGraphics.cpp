@@ -139,6 +139,7 @@ void SdlGraphics::SetView(const Camera* camera, int width, int height, int banne
   view_.width = std::max(1, width);
   view_.height = std::max(1, height);
   banner = std::clamp(banner, 0, view_.height - 1);
+  view_.banner = banner;
   const int drawable = view_.height - banner;
   view_.centrePixel = {view_.width / 2.f, banner + drawable / 2.f};
   if (camera) {
@@ -250,8 +251,11 @@ Vector2 SdlGraphics::WorldToTargetPixel(Vector2 world) const {
 }
 
 Quad SdlGraphics::ViewQuad() const {
-  const Vector2 bl = view_.centre - view_.centrePixel / view_.ppu;
-  return Quad::FromRect({bl.x, bl.y, view_.width / view_.ppu, view_.height / view_.ppu});
+  // The part of the target the camera draws: the ad strip is not in it, so a
+  // screen-sized mask texture lines up with the picture above the strip.
+  const Vector2 bl = view_.centre - (view_.centrePixel - Vector2{0, float(view_.banner)}) / view_.ppu;
+  return Quad::FromRect(
+      {bl.x, bl.y, view_.width / view_.ppu, (view_.height - view_.banner) / view_.ppu});
 }
 
 SDL_Vertex SdlGraphics::ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const {

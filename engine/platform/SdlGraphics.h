@@ -55,6 +55,7 @@ class SdlGraphics final : public Graphics {
     float ppu = 128;  // pixels per world unit
     int width = 1, height = 1;
     Vector2 centrePixel;  // where `centre` is drawn, origin bottom-left
+    int banner = 0;       // rows at the bottom left out (the window's ad strip)
   };
 
   // A view of the whole target; `banner` pixels at its bottom are left out

@@ -50,7 +50,9 @@ void FieldPrinter::Named(const char* name, int& v, const char* /*type*/, std::sp
 }
 
 void FieldPrinter::Field(const char* name, float& v) { Line(name, Number(v)); }
-void FieldPrinter::Field(const char* name, std::string& v) { Line(name, nlohmann::json(v).dump()); }
+void FieldPrinter::Field(const char* name, std::string& v) {
+  Line(name, nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 void FieldPrinter::Field(const char* name, Vector2& v) { Line(name, Tuple({v.x, v.y})); }
 

@@ -6,11 +6,19 @@
 namespace engine {
 namespace {
 
+// A number a float holds: finite and within its range (a double such as
+// 1e300 would turn into infinity and poison every sum it meets).
+bool IsFloat(const nlohmann::json& j) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 bool ReadNumbers(const nlohmann::json& j, size_t minCount, size_t maxCount, float out[]) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!IsFloat(j[i])) return false;
+    out[i] = static_cast<float>(j[i].get<double>());
   }
   return true;
 }
@@ -129,7 +137,7 @@ void JsonFieldReader::Named(const char* name, int& v, const char* type, std::spa
     }
     known += (known.empty() ? "" : ", ") + std::string(entry.name);
   }
-  issue_.Fail(at, std::string("unknown ") + type + " \"" + given + "\" (one of " + known + ")");
+  issue_.Fail(at, std::string("unknown ") + type + " " + DescribeJson(*j) + " (one of " + known + ")");
 }
 
 void JsonFieldReader::Field(const char* name, float& v) {
@@ -137,7 +145,8 @@ void JsonFieldReader::Field(const char* name, float& v) {
   const nlohmann::json* j = TakeValue(name, at);
   if (!j) return;
   if (!j->is_number()) return issue_.Fail(at, "expected a number, got " + DescribeJson(*j));
-  v = j->get<float>();
+  if (!IsFloat(*j)) return issue_.Fail(at, "number out of range: " + DescribeJson(*j));
+  v = static_cast<float>(j->get<double>());
 }
 
 void JsonFieldReader::Field(const char* name, std::string& v) {

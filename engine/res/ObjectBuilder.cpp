@@ -6,7 +6,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
+#include "engine/res/DataLimits.h"
 #include "engine/res/JsonFieldReader.h"
+#include "engine/res/StoredJson.h"
 #include "engine/res/StoredPose.h"
 
 namespace engine {
@@ -179,7 +181,7 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& j, const std::strin
       if (layer < 0) {
         std::string known;
         for (const LayerName& entry : kLayerNames) known += (known.empty() ? "" : ", ") + std::string(entry.name);
-        issue_.Fail(path + "/layer", "unknown layer \"" + named->get<std::string>() + "\" (one of " + known + ")");
+        issue_.Fail(path + "/layer", "unknown layer " + DescribeJson(*named) + " (one of " + known + ")");
         return nullptr;
       }
     } else {
@@ -210,8 +212,15 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& j, const std::strin
       issue_.Fail(path + "/children", "expected an array of objects, got " + DescribeJson(*children));
       return g;
     }
+    if (!children->empty() && childrenDepth_ >= limits::kMaxChildrenDepth) {
+      issue_.Fail(path + "/children",
+                  "objects nested deeper than " + std::to_string(limits::kMaxChildrenDepth) + " levels");
+      return g;
+    }
+    ++childrenDepth_;
     for (size_t i = 0; i < children->size() && !issue_.failed; ++i)
       BuildObject((*children)[i], path + "/children/" + std::to_string(i), g, nullptr, false);
+    --childrenDepth_;
   }
   return g;
 }

@@ -66,6 +66,7 @@ class ObjectBuilder {
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> detached_;
   std::vector<Loaded> loaded_;
+  int childrenDepth_ = 0;  // objects above the one being built
 };
 
 }  // namespace engine

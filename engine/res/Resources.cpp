@@ -116,6 +116,8 @@ const ComponentInfo* InfoOf(const Component& c) {
   return ComponentRegistry::Find(std::type_index(typeid(c)));
 }
 
+std::string TypeNameOf(const Component& c) { return ShortTypeName(typeid(c).name()); }
+
 bool IsTransform(const Component& c) { return dynamic_cast<const Transform*>(&c) != nullptr; }
 
 nlohmann::json SaveObject(const GameObject& g, const JsonFieldWriter::RefWriter& refs) {
@@ -144,7 +146,7 @@ nlohmann::json SaveObject(const GameObject& g, const JsonFieldWriter::RefWriter&
     const ComponentInfo* info = InfoOf(*c);
     if (!info) {
       Log::Error("Resources: " + g.Path() + ": a component of unregistered type " +
-                 ShortTypeName(typeid(*c.get()).name()) + " is left out of the saved object");
+                 TypeNameOf(*c) + " is left out of the saved object");
       continue;
     }
     nlohmann::json entry = {{"type", info->name}};
@@ -175,7 +177,7 @@ void PrintObject(const GameObject& g, int depth, const FieldPrinter::RefNamer& n
   for (const auto& c : g.components()) {
     if (IsTransform(*c)) continue;
     const ComponentInfo* info = InfoOf(*c);
-    out += indent + "  " + (info ? info->name : ShortTypeName(typeid(*c.get()).name())) +
+    out += indent + "  " + (info ? info->name : TypeNameOf(*c)) +
            (c->enabled() ? "" : " (disabled)") + "\n";
     FieldPrinter printer(out, depth + 2, names);
     c->Fields(printer);
@@ -188,7 +190,7 @@ void ValidateObject(const GameObject& g, const ReferenceChecker::InTree& inTree,
   for (const auto& c : g.components()) {
     if (IsTransform(*c)) continue;
     const ComponentInfo* info = InfoOf(*c);
-    ReferenceChecker checker(g.Path() + ": " + (info ? info->name : ShortTypeName(typeid(*c.get()).name())),
+    ReferenceChecker checker(g.Path() + ": " + (info ? info->name : TypeNameOf(*c)),
                              inTree, emptyIsProblem, problems);
     c->Fields(checker);
   }

@@ -8,50 +8,38 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/res/LimitedJson.h"
+
 namespace engine {
 
 std::string LoadIssue::Line(const std::string& file) const {
   return file + ": " + (path.empty() ? std::string("/") : path) + ": " + message;
 }
 
+bool ParseStoredJson(const std::string& text, const std::string& file, nlohmann::json& out,
+                     std::string& errorLine) {
+  JsonParseFault fault;
+  if (ParseJsonWithinLimits(text, out, fault)) return true;
+  errorLine = file + ": " + fault.Describe();
+  return false;
+}
+
 namespace {
 
-// nlohmann reports "[json.exception.parse_error.101] parse error at line 3,
-// column 14: syntax error while parsing ..."; keep only what went wrong.
-std::string ParserReason(const std::string& what) {
-  const size_t column = what.find("column ");
-  size_t start = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  if (start == std::string::npos) start = what.find("] ");
-  return start == std::string::npos ? what : what.substr(start + 2);
+// The longest start of s, at most n bytes, that does not cut a UTF-8
+// character in two.
+std::string Utf8Prefix(const std::string& s, size_t n) {
+  if (s.size() <= n) return s;
+  size_t cut = n;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  return s.substr(0, cut);
+}
+
+std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
-
-bool ParseStoredJson(const std::string& text, const std::string& file, nlohmann::json& out,
-                     std::string& errorLine) {
-  try {
-    out = nlohmann::json::parse(text);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte is the 1-based index of the last character read.
-    const size_t offending = e.byte == 0 ? 0 : std::min(e.byte - 1, text.size());
-    int line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < offending; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    const size_t column = offending - lineStart + 1;
-    errorLine = file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                ParserReason(e.what());
-    return false;
-  } catch (const nlohmann::json::exception& e) {
-    errorLine = file + ": " + ParserReason(e.what());
-    return false;
-  }
-}
 
 std::string DescribeJson(const nlohmann::json& value) {
   constexpr size_t kMaxShown = 40;
@@ -59,17 +47,19 @@ std::string DescribeJson(const nlohmann::json& value) {
     case nlohmann::json::value_t::object:
     case nlohmann::json::value_t::array: {
       // Short ones are shown as written; long ones by their kind.
-      const std::string shown = value.dump();
-      if (shown.size() <= kMaxShown) return shown;
-      return value.is_object() ? "an object" : "an array of " + std::to_string(value.size());
+      constexpr size_t kMaxElementsShown = 8;
+      const std::string kind = value.is_object() ? "an object" : "an array of " + std::to_string(value.size());
+      if (value.size() > kMaxElementsShown) return kind;
+      const std::string shown = Dump(value);
+      return shown.size() <= kMaxShown ? shown : kind;
     }
     case nlohmann::json::value_t::string: {
       const std::string& s = value.get_ref<const std::string&>();
-      if (s.size() <= kMaxShown) return value.dump();
-      return nlohmann::json(s.substr(0, kMaxShown)).dump() + "...";
+      if (s.size() <= kMaxShown) return Dump(value);
+      return Dump(nlohmann::json(Utf8Prefix(s, kMaxShown))) + "...";
     }
     default:
-      return value.dump();
+      return Dump(value);
   }
 }
 

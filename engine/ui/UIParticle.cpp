@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Accessibility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
+#include "engine/res/StoredJson.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,10 @@ const bool kRegistered = RegisterComponent<UIParticle>(
 
 // A burst never grows past this, whatever the data asks for.
 constexpr int kMaxParticles = 2000;
+constexpr int kMaxBurstsPerFrame = 4;
+// A looping burst comes at most this often; shorter intervals in data are
+// read as this one.
+constexpr float kMinInterval = 1.f / 60;
 
 }  // namespace
 
@@ -30,6 +37,19 @@ float UIParticle::NextFloat(float lo, float hi) {
   const uint64_t bits = (rng_ * 2685821657736338717ULL) >> 40;  // 24 bits
   const float unit = static_cast<float>(bits) / static_cast<float>(1u << 24);
   return lo + (hi - lo) * unit;
+}
+
+void UIParticle::OnValidateLoaded() {
+  if (loop && !(interval >= kMinInterval)) {
+    Log::Error("UIParticle " + gameObject()->Path() + ": interval " + FloatToJson(interval).dump() +
+               " s is shorter than a frame; using " + FloatToJson(kMinInterval).dump());
+    interval = kMinInterval;
+  }
+  if (!(lifetime >= 0)) {
+    Log::Error("UIParticle " + gameObject()->Path() + ": lifetime " + FloatToJson(lifetime).dump() +
+               " s is below 0; using 0");
+    lifetime = 0;
+  }
 }
 
 void UIParticle::Awake() {
@@ -92,11 +112,13 @@ void UIParticle::AnimationUpdate() {
     if (!loop) {
       emitting_ = false;  // a single burst is out
     } else if (interval > 0) {
+      // Bursts due this frame, counted rather than looped for, and at most a
+      // few: a tiny interval from data must not stall the frame.
       sinceBurst_ += dt;
-      while (sinceBurst_ >= interval) {
-        sinceBurst_ -= interval;
-        Emit(burstCount);
-      }
+      const double due = std::floor(static_cast<double>(sinceBurst_) / interval);
+      const int bursts = static_cast<int>(std::min<double>(due, kMaxBurstsPerFrame));
+      sinceBurst_ = due > kMaxBurstsPerFrame ? 0.f : sinceBurst_ - static_cast<float>(due * interval);
+      for (int i = 0; i < bursts; ++i) Emit(burstCount);
     }
   }
 }

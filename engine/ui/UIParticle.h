@@ -46,6 +46,9 @@ class UIParticle : public Graphic {
 
   void Draw(Graphics& g) override;
   void Fields(FieldVisitor& v) override;
+  // Intervals shorter than a frame and negative lifetimes are read as the
+  // nearest sensible value, with an error line.
+  void OnValidateLoaded() override;
 
  protected:
   void Awake() override;

@@ -158,6 +158,9 @@ void GameplayManager::RecordWin() {
     }
   }
   engine::Analytics::LogEvent("win_level_" + std::to_string(curLevelIndex));
+  // Stored right after the win is logged, before the presentation, so a
+  // kill at any moment after that line finds the win on disk.
+  StoreProgress();
   AnnounceWin();
 }
 
@@ -168,15 +171,23 @@ void GameplayManager::AnnounceWin() {
     engine::Log::Error("GameplayManager: no SoundManager; the win is silent");
   if (PlayerController::Ins) PlayerController::Ins->OnEndLevel();
   if (Win.HasSubscribers()) Win.Raise();
-  if (DynamicDataManager* data = DynamicDataManager::Ins) {
-    data->SetCurLevel(curLevelIndex + 1);
-    data->SetCurPlayingLevel(curLevelIndex + 1);
-    engine::Log::Info("Progress saved: CurLevel " + std::to_string(data->CurLevel()) + ", CurPlayingLevel " +
-                      std::to_string(data->CurPlayingLevel()));
-  } else {
+}
+
+void GameplayManager::StoreProgress() {
+  DynamicDataManager* data = DynamicDataManager::Ins;
+  if (!data) {
     engine::Log::Error("GameplayManager: no DynamicDataManager; the win of level " +
                        std::to_string(curLevelIndex) + " is not stored");
+    return;
   }
+  // Both keys in one atomic save: never a new CurLevel with an old
+  // CurPlayingLevel, whenever the game is killed.
+  engine::Prefs::Batch batch;
+  data->SetCurLevel(curLevelIndex + 1);
+  data->SetCurPlayingLevel(curLevelIndex + 1);
+  batch.Commit();
+  engine::Log::Info("Progress saved: CurLevel " + std::to_string(data->CurLevel()) + ", CurPlayingLevel " +
+                    std::to_string(data->CurPlayingLevel()));
 }
 
 void GameplayManager::CheatWin() {
@@ -188,6 +199,7 @@ void GameplayManager::CheatWin() {
   level->OnLevelEnd();
   IsWin = true;
   AnnounceWin();
+  StoreProgress();
 }
 
 void GameplayManager::SkipLevel() {

@@ -85,8 +85,10 @@ class GameplayManager : public engine::Component {
  private:
   void AfterCheck(bool solved);
   void RecordWin();
-  // What a real win and a declared one share: sound, tools stopped, Win, progress.
+  // What a real win and a declared one share: sound, tools stopped, Win.
   void AnnounceWin();
+  // CurLevel and CurPlayingLevel to the next level, in one save.
+  void StoreProgress();
 
   int playedLevel = 0;
   long long lastVibrateFrame = -1;  // frame of the last buzz

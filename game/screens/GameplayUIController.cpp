@@ -124,6 +124,7 @@ void GameplayUIController::Init(const InitParams& initParams) {
     engine::Log::Error("GameplayUIController.Init: element 0 is not a level number; opening level 1");
 
   ResetBar();
+  ReturnTutorialHand();
   manager->CreateLevel(level);
   if (!manager->curLevel && level != 1) manager->CreateLevel(1);
   UpdateLevelUI();
@@ -386,9 +387,30 @@ void GameplayUIController::OnHintButtonClick() {
     level->OnUseHint();
     return;
   }
-  level->OnUseHint();
+  if (!AdController::Ins) {
+    level->OnUseHint();
+    SetShown(HintButton, false);
+    SetShown(HintHand, false);
+    return;
+  }
+  // The hint is bought with a rewarded video; one closed early buys nothing
+  // and the button stays for another try.
+  const engine::Handle<GameplayUIController> self(this);
+  AdController::Ins->ShowRewardedVideo(
+      "use_hint",
+      [self] {
+        if (self) self->GiveBoughtHint();
+      },
+      [] {});
+}
+
+// Whatever level is in play when the video ends gets the hint.
+void GameplayUIController::GiveBoughtHint() {
+  BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  if (level) level->OnUseHint();
   SetShown(HintButton, false);
   SetShown(HintHand, false);
+  numLevelPlayShowHand = 0;
 }
 
 void GameplayUIController::OnWin() { SetWinForNormalMode(); }

@@ -93,6 +93,7 @@ class GameplayUIController : public BaseUIMenu {
   void StartTutorial(int level);
   void FinishLevelChange(bool countHintHand);
   void OnLevelCreated();
+  void GiveBoughtHint();
 
   bool wrappedToFirst = false;  // the last level's next press went back to 1
 

@@ -52,6 +52,11 @@ void EraserTool::CircleTest(PlayerController& tools, engine::Vector2 world) {
 }
 
 bool EraserTool::Landing(PlayerController& tools, engine::Vector2 world) {
+  // The window, or the ad banner under it, changed size since the level
+  // began: the mask takes the new size, so the stroke shows under the finger.
+  if (tools.EnsureEraseTexture())
+    if (EraseLevelController* erase = level_.Get())
+      if (engine::RawImage* mask = erase->MaskObject.Get()) mask->texture = tools.eraseRenderTextureShared();
   if (engine::LineRenderer* line = tools.EraseLine.Get())
     line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
   CircleTest(tools, world);

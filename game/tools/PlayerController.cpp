@@ -52,15 +52,16 @@ void PlayerController::Start() {
   EnsureEraseTexture();
 }
 
-void PlayerController::EnsureEraseTexture(bool fresh) {
+bool PlayerController::EnsureEraseTexture(bool fresh) {
   const int w = engine::Screen::width;
   const int h = engine::Screen::DrawableHeight();  // the canvas: the window above the ad banner
-  if (fresh || !eraseTexture || eraseTexture->width() != w || eraseTexture->height() != h)
-    eraseTexture = std::make_shared<engine::RenderTexture>(w, h, 24);
+  const bool make = fresh || !eraseTexture || eraseTexture->width() != w || eraseTexture->height() != h;
+  if (make) eraseTexture = std::make_shared<engine::RenderTexture>(w, h, 24);
   if (engine::Camera* cam = EraseCam.Get())
     cam->targetTexture = eraseTexture;
   else
     engine::Log::Error("PlayerController: EraseCam is not set; the eraser cannot rub anything out");
+  return make;
 }
 
 bool PlayerController::IsToolSoundPlaying() const {

@@ -92,7 +92,8 @@ class PlayerController : public engine::Component {
   void Vibrate() const;
   // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
   // and that EraseCam draws into it.
-  void EnsureEraseTexture(bool fresh = false);
+  // True when it made a new texture.
+  bool EnsureEraseTexture(bool fresh = false);
 
   void Fields(engine::FieldVisitor& v) override;
 

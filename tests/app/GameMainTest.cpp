@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
+#include "engine/platform/DataFolder.h"
 
 extern char** environ;
 
@@ -48,8 +49,13 @@ class GameMainRun : public ::testing::Test {
     return s.str();
   }
 
-  // The program with these arguments, its output caught in a file.
-  RunResult Run(std::vector<std::string> args) const {
+  // The program with these arguments, its output caught in a file, with
+  // extra "NAME=value" entries in its environment.
+  RunResult Run(std::vector<std::string> args, std::vector<std::string> extraEnv = {}) const {
+    std::vector<char*> env;
+    for (std::string& e : extraEnv) env.push_back(e.data());
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
     args.insert(args.begin(), TR_BINARY);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -61,7 +67,7 @@ class GameMainRun : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     RunResult r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -103,10 +109,18 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
       {{"--window", "600"}, "WIDTHxHEIGHT"},
       {{"--window", "10x10"}, "WIDTHxHEIGHT"},
       {{"--window", "-600x800"}, "--window"},
+      {{"--seed", ""}, "--seed \"\": expected a whole number"},
+      {{"--seed", "-1"}, "--seed \"-1\": expected a whole number"},
+      {{"--seed", "18446744073709551616"}, "expected a whole number from 0 to 18446744073709551615"},
+      {{"--screenshot", Path("a.png@-1")}, "from 1"},
+      {{"--script", Path("play.jsonl"), "--record", Path("play.jsonl")}, "that is the input file being played"},
+      {{"--script", "/dev/zero"}, "/dev/zero: larger than"},
   };
+  Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n");
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.code, kExitBadUsage) << c.args.front() << "\n" << r.output;
+    EXPECT_FALSE(fs::exists(Path("a.png@-1")));
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
   const RunResult help = Run({"--help"});
@@ -168,6 +182,36 @@ TEST_F(GameMainRun, ARecordedSessionReplaysAndRecordsTheSame) {
   const std::string first = Read(Path("first.jsonl"));
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4) << first;
   EXPECT_EQ(first, Read(Path("second.jsonl")));
+}
+
+TEST_F(GameMainRun, ARecordingThatCannotBeWrittenFailsTheRunAndSaysSo) {
+  Write("play.jsonl", "{\"frame\": 2, \"phase\": \"down\", \"x\": 360, \"y\": 300}\n");
+  const RunResult r = Headless({"--script", Path("play.jsonl"), "--record", "/dev/full"});
+  EXPECT_EQ(r.code, kExitFailed) << r.output;
+  EXPECT_NE(r.output.find("--record /dev/full: the recording could not be written (No space left on device)"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST_F(GameMainRun, ASecondGameOnTheSameDataFolderSaysWhichAndStops) {
+  fs::create_directories(Path("prefs"));
+  engine::DataFolderLock first;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(Path("prefs"), error)) << error;
+  const RunResult r = Headless({});
+  EXPECT_EQ(r.code, kExitFailed) << r.output;
+  EXPECT_NE(r.output.find("the data folder " + Path("prefs") + " is in use"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(Path("prefs/prefs.json")));
+  first.Release();
+  EXPECT_EQ(Headless({}).code, 0);
+}
+
+TEST_F(GameMainRun, TheLevelCheckerKeepsItsProgressInAPrivateFolderItRemoves) {
+  fs::create_directories(Path("tmp"));
+  const RunResult r = Run({"--check-levels", "1", "--log-level", "none"}, {"TMPDIR=" + Path("tmp")});
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("levels checked: 1/1"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the checker left its folder behind";
 }
 
 }  // namespace

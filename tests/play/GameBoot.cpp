@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
@@ -98,6 +99,8 @@ void GameBoot::Boot(int levels, const std::function<void()>& configure) {
     const auto it = served.find(level);
     return it == served.end() ? nullptr : it->second.get();
   };
+  // The fixture game has exactly the levels served, however many ship.
+  if (DynamicDataManager::Ins) DynamicDataManager::Ins->totalLevelNum = levels;
   if (configure) configure();
 }
 

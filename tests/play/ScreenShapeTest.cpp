@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -50,12 +51,18 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 class ScreenShape : public ToolsBoot, public ::testing::WithParamInterface<Shape> {
  protected:
+  // The layout of the game itself is checked with no banner up; the banner
+  // test turns the ad network's fill back on.
   void SetUp() override {
     engine::SetWindowSize(GetParam().width, GetParam().height);
+    engine::AdNetworkSettings noAds;
+    noAds.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(noAds);
     ToolsBoot::SetUp();
   }
   void TearDown() override {
     ToolsBoot::TearDown();
+    engine::AdNetwork::Configure({});
     engine::SetWindowSize(0, 0);
     engine::Screen::bannerHeight = 0;
   }
@@ -164,20 +171,27 @@ TEST_P(ScreenShape, ARunningGameFollowsAResize) {
                  {"hint", UiRect("Bottom/HintButton")}});
 }
 
-// The strip kept for an ad banner stays free: the game lays itself out in
-// the window above it and draws nothing over it.
+// The strip of a real banner stays the banner's: the game lays itself out in
+// the window above it, and the strip shows the banner, not the game.
 TEST_P(ScreenShape, TheBannerStripIsLeftFree) {
+  engine::AdNetwork::Configure({});
   BootToLevel(5);
-  engine::Screen::bannerHeight = 90;
+  for (int i = 0; i < 120 && engine::Screen::bannerHeight == 0; ++i) Step();
+  const int strip = engine::Screen::bannerHeight;
+  ASSERT_GT(strip, 0) << "the banner never came up";
   Step(2);
   const engine::Camera* cam = engine::Camera::main();
-  const float stripTop = cam->ScreenToWorldPoint({0, 90, 0}).y;
+  const float stripTop = cam->ScreenToWorldPoint({0, float(strip), 0}).y;
   for (const Rect& r : {UiRect("Bottom/HintButton"), UiRect("Bottom/ProgressBar"), CardRect()})
     EXPECT_GE(r.y, stripTop - 1e-3f);
-  const engine::Pixels screen = engine::Graphics::Current()->ReadScreen();
-  for (const int x : {2, screen.width / 2, screen.width - 3}) {
-    const auto px = screen.At(x, 45);
-    EXPECT_LT(px.r + px.g + px.b, 3 * 40) << "the game drew over the banner strip at x " << x;
+  // The same strip with the level hidden: nothing of the level reached it.
+  const engine::Pixels with = engine::Graphics::Current()->ReadScreen();
+  GameplayManager::Ins->curLevel.Get()->gameObject()->SetActive(false);
+  Step();
+  const engine::Pixels without = engine::Graphics::Current()->ReadScreen();
+  for (const int x : {2, with.width / 2, with.width - 3}) {
+    const auto a = with.At(x, strip / 2), b = without.At(x, strip / 2);
+    EXPECT_EQ(a.r + a.g + a.b, b.r + b.g + b.b) << "the level drew over the banner strip at x " << x;
   }
 }
 

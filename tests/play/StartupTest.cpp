@@ -111,7 +111,7 @@ TEST_F(Startup, ResumesAtTheStoredLevel) {
 }
 
 TEST_F(Startup, LevelCountFollowsTheLevelsThatLoad) {
-  BootToGameplay(5);
+  BootToGameplay(5, [] { DynamicDataManager::Ins->totalLevelNum = 12; });
   EXPECT_EQ(DynamicDataManager::Ins->totalLevelNum, 5);
   EXPECT_EQ(engine::Log::CapturedErrors("totalLevelNum is 12 but 5 level screens load"), 1);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -42,6 +45,31 @@ class WinFlow : public GameBoot {
     return false;
   }
 };
+
+// The two progress keys land together in one save, and that save comes
+// straight after the win's log line, before the win is shown: a kill at any
+// moment after the line finds the win stored whole.
+TEST_F(WinFlow, AWinIsStoredWholeInOneSaveRightAfterItIsLogged) {
+  BootToGameplay();
+  const int savesBefore = engine::Prefs::SavesWritten();
+  nlohmann::json onDiskAtWin;
+  GameplayManager::Ins->Win.Subscribe([&] {
+    std::ifstream in(folder + "/prefs.json");
+    onDiskAtWin = nlohmann::json::parse(in, nullptr, false);
+  });
+  engine::Log::StartCapture();
+  Solve();
+  EXPECT_EQ(engine::Prefs::SavesWritten(), savesBefore + 1);
+  ASSERT_TRUE(onDiskAtWin.is_object());
+  EXPECT_EQ(onDiskAtWin.value("CurLevel", 0), 2);
+  EXPECT_EQ(onDiskAtWin.value("CurPlayingLevel", 0), 2);
+  const std::vector<engine::LogLine>& lines = engine::Log::Captured();
+  const auto won = std::find_if(lines.begin(), lines.end(),
+                                [](const engine::LogLine& l) { return l.text == "Analytics: win_level_1"; });
+  ASSERT_NE(won, lines.end());
+  ASSERT_NE(won + 1, lines.end());
+  EXPECT_EQ((won + 1)->text, "Progress saved: CurLevel 2, CurPlayingLevel 2");
+}
 
 TEST_F(WinFlow, AWinIsRecordedAndShownOnce) {
   BootToGameplay();

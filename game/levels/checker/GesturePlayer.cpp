@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -41,6 +42,8 @@ void StepFrames(int n) {
 }
 
 bool PlayGesture(const CheckGesture& gesture) {
+  // An ad left up by an earlier win would take the gesture's touches.
+  if (engine::AdNetwork::Showing() != engine::AdKind::None) engine::AdNetwork::CloseShowingAd();
   const std::vector<Vector2>& points = gesture.points;
   if (points.empty()) return false;
   const float stepLength = gesture.stepLength > 0 ? gesture.stepLength : 0.08f;

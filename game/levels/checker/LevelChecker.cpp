@@ -1,19 +1,19 @@
 #include "game/levels/checker/LevelChecker.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
@@ -45,13 +45,14 @@ std::string KindName(LevelType type) {
 class Session {
  public:
   bool Start(std::ostream& out) {
+    // Levels are played back to back: no new ads come while checking.
+    engine::AdNetworkSettings quiet = engine::AdNetwork::Settings();
+    quiet.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(quiet);
     if (!GameplayManager::Ins) {
-      folder_ =
-          (std::filesystem::temp_directory_path() / ("touchriddles-check-" + std::to_string(::getpid())))
-              .string();
-      std::error_code ec;
-      std::filesystem::remove_all(folder_, ec);
-      std::filesystem::create_directories(folder_, ec);
+      std::string error;
+      folder_ = engine::MakePrivateTempFolder("touchriddles-check-", error);
+      if (folder_.empty()) out << "progress is kept in memory only: " << error << "\n";
       engine::Prefs::Open(folder_);
       engine::Analytics::SetFolder("");
       if (!engine::Scene::Active().Load("Game")) {

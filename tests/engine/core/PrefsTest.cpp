@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
@@ -78,7 +80,7 @@ TEST_F(PrefsTest, ValuesSurviveReopeningAndKeepTheirType) {
 
   const json stored = json::parse(Read(File()));
   EXPECT_EQ(stored, json({{"CurLevel", 12}, {"Name", "5"}, {"IsSFXOn", 0}}));
-  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary files left";
 
   Prefs::DeleteAll();
   Prefs::Open(dir.string());
@@ -219,6 +221,144 @@ TEST_F(PrefsTest, KillAtAnyMomentLeavesOldOrNewValueOfEveryKey) {
   Prefs::Open(dir.string());
   EXPECT_EQ(Log::CapturedErrors(), 0);
   EXPECT_EQ(Prefs::GetInt("int0", -1), previous["int0"].get<int>());
+}
+
+TEST_F(PrefsTest, ABatchStoresItsChangesInOneSave) {
+  Prefs::Open(dir.string());
+  Prefs::SetInt("CurLevel", 3);
+  const int before = Prefs::SavesWritten();
+  {
+    Prefs::Batch outer;
+    Prefs::SetInt("CurLevel", 4);
+    {
+      Prefs::Batch inner;
+      Prefs::SetInt("CurPlayingLevel", 4);
+    }
+    // Nothing reaches the file until the outermost batch ends.
+    EXPECT_EQ(json::parse(Read(File())), json({{"CurLevel", 3}}));
+    outer.Commit();
+    EXPECT_EQ(json::parse(Read(File())), json({{"CurLevel", 4}, {"CurPlayingLevel", 4}}));
+  }
+  EXPECT_EQ(Prefs::SavesWritten(), before + 1);
+  {
+    Prefs::Batch unchanged;
+  }
+  EXPECT_EQ(Prefs::SavesWritten(), before + 1);
+}
+
+// A prefs file that is there but cannot be read may hold the player's
+// progress: it is reported, the game plays on defaults, and no save of this
+// run writes over it or moves it.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const fs::path outside = dir.string() + "_outside.json";
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directories(File()); }, "Is a directory"},
+      {"a link", [&] { std::ofstream(outside) << R"({"CurLevel": 9})"; fs::create_symlink(outside, File()); },
+       "a link"},
+      {"no permission",
+       [&] {
+         WriteFile(R"({"CurLevel": 9})");
+         fs::permissions(File(), fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue;  // root reads it anyway
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make();
+    Log::StartCapture();
+    Prefs::Open(dir.string());
+    ASSERT_EQ(Log::CapturedErrors("cannot be read"), 1);
+    EXPECT_NE(Log::Captured().back().text.find(c.reason), std::string::npos) << Log::Captured().back().text;
+    EXPECT_EQ(Prefs::GetInt("CurLevel", 1), 1);
+    Prefs::SetInt("CurLevel", 2);
+    Prefs::SetInt("CurPlayingLevel", 2);
+    EXPECT_EQ(Prefs::GetInt("CurLevel"), 2);  // play goes on in memory
+    EXPECT_EQ(Log::CapturedErrors("not saved"), 2);  // each failed save, once
+    EXPECT_TRUE(CorruptFiles().empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(File())));
+    fs::permissions(File(), fs::perms::owner_all, fs::perm_options::add);
+  }
+  EXPECT_EQ(Read(outside), R"({"CurLevel": 9})");
+  fs::remove(outside);
+}
+
+TEST_F(PrefsTest, AValueBeyondTheLimitsIsLeftOutAndSavesGoOn) {
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  WriteFile(R"({"CurLevel": 5, "Deep": )" + deep + R"(, "Unknown": {"kept": [1, 2]}})");
+  Prefs::Open(dir.string());
+  EXPECT_EQ(Log::CapturedErrors("/Deep: nested deeper than"), 1);
+  EXPECT_EQ(Log::CapturedErrors(), 1);
+  EXPECT_EQ(Prefs::GetInt("CurLevel"), 5);
+  EXPECT_FALSE(Prefs::HasKey("Deep"));
+  Prefs::SetInt("CurLevel", 6);
+  EXPECT_EQ(json::parse(Read(File())), json::parse(R"({"CurLevel": 6, "Unknown": {"kept": [1, 2]}})"));
+  EXPECT_TRUE(CorruptFiles().empty());
+}
+
+// Whatever sits in the data folder under the names the game writes (a
+// folder where the temporary file used to go, links to files elsewhere),
+// saves still land in prefs.json and nothing is written through a link.
+TEST_F(PrefsTest, NamesPlantedInTheFolderNeitherBlockSavesNorLeadOutOfIt) {
+  fs::create_directories(dir / "prefs.json.tmp");
+  const fs::path victim = dir.string() + "_victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, dir / "analytics.jsonl");
+  fs::create_symlink(victim, dir / "touchriddles.log");
+  Log::OpenFile(dir.string());
+  Prefs::Open(dir.string());
+  Analytics::SetFolder(dir.string());
+  Prefs::SetInt("CurLevel", 7);
+  Analytics::LogEvent("win_level_6");
+  Analytics::SetFolder("");
+  Log::CloseFile();
+  EXPECT_EQ(json::parse(Read(File())), json({{"CurLevel", 7}}));
+  EXPECT_EQ(Log::CapturedErrors("cannot save"), 0);
+  EXPECT_EQ(Log::CapturedErrors("analytics.jsonl"), 1);  // the event is not stored, and says so
+  EXPECT_EQ(Read(victim), "precious");
+  fs::remove(victim);
+}
+
+// Two games saving into one folder at once (the folder lock keeps a second
+// game out, but a save must not depend on it): every save either lands
+// whole or is reported, and the file always parses.
+TEST_F(PrefsTest, TwoWritersOnOneFolderNeverShareATemporaryFile) {
+  fs::create_directories(dir);
+  constexpr int kWriters = 2, kSaves = 200;
+  pid_t children[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    children[w] = ::fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      Log::StartCapture();
+      Prefs::Open(dir.string());
+      for (int n = 0; n < kSaves; ++n) Prefs::SetInt("writer" + std::to_string(w), n + 1);
+      ::_exit(Log::CapturedErrors() == 0 && Prefs::SavesWritten() == kSaves ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed or was lost";
+  }
+  const json stored = json::parse(Read(File()), nullptr, false);
+  ASSERT_TRUE(stored.is_object()) << Read(File());
+  // The last rename wins; a writer that opened after the other's first save
+  // carries its key too.
+  bool lastSaveThere = false;
+  for (const auto& [key, value] : stored.items()) {
+    ASSERT_TRUE(value.is_number_integer()) << key;
+    EXPECT_GE(value.get<int>(), 1);
+    lastSaveThere = lastSaveThere || value == kSaves;
+  }
+  EXPECT_TRUE(lastSaveThere) << stored;
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"{\"frame\": 2, \"key\": \"F1\", \"x\": 3}", "belongs to a touch line"},
       {"{\"frame\": 2, \"backspace\": 0}", "\"backspace\" must be 1 to"},
       {"{\"frame\": 2, \"focus\": \"gained\"}", "can only be \"lost\""},
+      // Faults of the JSON itself, not only of its syntax.
+      {"{\"frame\": 2, \"phase\": \"down\", \"x\": 1e400, \"y\": 1}", "number overflow parsing '1e400'"},
+      {"{\"frame\": 2, \"phase\": \"down\", \"x\": 1e300, \"y\": 1}", "\"x\" must be a number within"},
+      {"{\"frame\": 2, \"key\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}",
+       "/key/0/0/0/0/0/0/0/.../0/0/0/0: nested deeper than"},
   };
   for (const Case& c : cases) {
     const std::string text =

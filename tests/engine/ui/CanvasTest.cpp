@@ -116,4 +116,19 @@ TEST_F(CanvasTest, ParticlesBurstFallFadeAndClear) {
   EXPECT_EQ(burst->ParticleCount(), 0);
 }
 
+TEST_F(CanvasTest, ATinyBurstIntervalNeitherHangsTheFrameNorFloodsIt) {
+  GameObject* root = Build(R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+    "children": [{"name": "Burst", "rect": {}, "components": [{"type": "UIParticle", "sprites": ["emoji:⭐"],
+      "burstCount": 1, "lifetime": 10, "loop": true, "interval": 1e-30, "playOnAwake": true}]}]})");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Log::CapturedErrors("interval 1e-30"), 1);
+  UIParticle* burst = root->Find("Burst")->GetComponent<UIParticle>();
+  Step(60);
+  EXPECT_EQ(burst->ParticleCount(), 61);  // one burst a frame at most
+  // Set from code, the interval is not checked, but a frame still ends.
+  burst->interval = 1e-30f;
+  Step(10);
+  EXPECT_LE(burst->ParticleCount(), 61 + 10 * 4);
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// What the scan and move kinds' checker hooks share: the target colliders of
+// a live level, free spots, and short descriptions for problem lines.
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+class BaseLevelController;
+namespace engine {
+class Collider2D;
+class CharacterAnimation;
+class GameObject;
+}  // namespace engine
+struct LevelCheck;
+
+namespace KindChecks {
+
+// Enabled colliders on "PassBox" or "PassPoint" below the level root.
+std::vector<engine::Collider2D*> Targets(const BaseLevelController& level);
+// Whether a target collider lies under the world point.
+bool OverTarget(engine::Vector2 world);
+// A point of the level's picture (within `radius` world units of the level
+// root) under which no target lies, searched outwards from `near`; near
+// itself when there is none.
+engine::Vector2 FreeSpot(const BaseLevelController& level, engine::Vector2 near, float radius = 2.f);
+// One problem per animation name the character lacks.
+void RequireAnimations(LevelCheck& check, const engine::CharacterAnimation& anim,
+                       const std::vector<std::string>& names);
+std::string Describe(engine::Vector2 p);
+
+}  // namespace KindChecks
