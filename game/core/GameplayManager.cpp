@@ -205,11 +205,13 @@ void GameplayManager::CheatWin() {
 void GameplayManager::SkipLevel() {
   BaseLevelController* level = curLevel.Get();
   if (!level || IsWin) {
-    engine::Log::Error("GameplayManager.SkipLevel: " + std::string(level ? "the level is already won" : "no live level"));
+    engine::Log::Error("GameplayManager.SkipLevel: " +
+                       std::string(level ? "the level is already won" : "no live level"));
     return;
   }
   IsWin = true;
   engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
+  StoreProgress();
   level->OnLevelEnd();
   AnnounceWin();
 }

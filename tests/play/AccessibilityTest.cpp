@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/device/Device.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIParticle.h"
@@ -14,6 +15,7 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
+#include "game/screens/AccessibilityPanel.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/PopupAnimController.h"
@@ -152,6 +154,46 @@ TEST_F(Switches, ReducedMotionStopsTheShakeAndBurstsAndShortensPanels) {
   EXPECT_TRUE(GameplayUIController::Ins->CheckIcon->gameObject()->activeInHierarchy());
   EXPECT_FALSE(GameplayUIController::Ins->WinEffect->IsPlaying());
   for (const auto& emoji : GameplayUIController::Ins->EmojiEffect) EXPECT_FALSE(emoji->IsPlaying());
+}
+
+TEST_F(Switches, TheSettingsPopupFlipsAndShowsEverySwitch) {
+  BootToGameplay();
+  ASSERT_TRUE(Press("Top/SettingButton"));
+  StepSeconds(0.7f);
+  BaseUIMenu* settings = CanvasManager::Ins->GetLoadedUI(UIConfig::Setting);
+  ASSERT_NE(settings, nullptr);
+  auto* panel = settings->gameObject()->GetComponentInChildren<AccessibilityPanel>();
+  ASSERT_NE(panel, nullptr);
+  struct Case {
+    engine::Handle<engine::Button> button;
+    const char* key;
+  };
+  const Case cases[] = {{panel->LargeTextButton, "LargeText"},
+                        {panel->ReducedMotionButton, "ReducedMotion"},
+                        {panel->LeftHandedButton, "LeftHanded"},
+                        {panel->ShapeMarksButton, "ShapeMarks"}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.button.Get(), nullptr) << c.key;
+    auto* picture = c.button->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(picture->sprite, "ui/toggle_off") << c.key;
+    ASSERT_TRUE(c.button->Press()) << c.key;
+    EXPECT_EQ(engine::Prefs::GetInt(c.key), 1) << c.key;
+    EXPECT_EQ(picture->sprite, "ui/toggle_on") << c.key;
+  }
+  EXPECT_FLOAT_EQ(engine::Accessibility::textScale, 1.25f);
+  EXPECT_TRUE(engine::Accessibility::reducedMotion);
+
+  EXPECT_EQ(panel->LanguageText->text, "English");
+  ASSERT_TRUE(panel->LanguageButton->Press());
+  EXPECT_EQ(Strings::Language(), "es");
+  EXPECT_EQ(panel->LanguageText->text, "Español");
+  EXPECT_EQ(engine::Prefs::GetString("Language"), "es");
+  EXPECT_EQ(GameplayUIController::Ins->LevelText->text, "NIVEL 1");
+
+  // Turned off again, the screen follows at once.
+  ASSERT_TRUE(panel->LargeTextButton->Press());
+  EXPECT_EQ(engine::Prefs::GetInt("LargeText"), 0);
+  EXPECT_FLOAT_EQ(engine::Accessibility::textScale, 1.f);
 }
 
 }  // namespace
