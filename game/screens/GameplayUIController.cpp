@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -227,6 +228,7 @@ void GameplayUIController::StartTutorial(int level) {
     hand->gameObject()->SetActive(true);
     engine::Button* hint = HintButton.Get();
     hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
+    if (engine::Accessibility::reducedMotion) hand->HoldStill();
     return;
   }
   void (TutorialController::*play)(BaseLevelController*) = nullptr;
@@ -250,6 +252,7 @@ void GameplayUIController::StartTutorial(int level) {
   current->OnUseHint();
   hand->gameObject()->SetActive(true);
   (hand->*play)(current);
+  if (engine::Accessibility::reducedMotion) hand->HoldStill();
 }
 
 // Whatever path made the new level (a button, the developer panel, a test),

@@ -17,6 +17,7 @@
 #include "game/core/Strings.h"
 #include "game/screens/AccessibilityPanel.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/PopupAnimController.h"
 #include "game/ui/UIConfig.h"
@@ -147,6 +148,16 @@ TEST_F(Switches, ReducedMotionStopsTheShakeAndBurstsAndShortensPanels) {
   select->OnBackClick();
   Step(10);
   EXPECT_FALSE(select->gameObject()->activeInHierarchy());
+
+  // A tutorial level shows its hand, holding still.
+  ASSERT_TRUE(GameplayUIController::Ins->PlayLevel(2));
+  Step(5);
+  TutorialController* hand = GameplayUIController::Ins->TutorialHand.Get();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(hand->IsAnimating());
+  ASSERT_TRUE(GameplayUIController::Ins->PlayLevel(5));
+  Step();
 
   // A win shows its mark without bursts.
   Solve();
