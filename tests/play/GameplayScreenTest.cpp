@@ -195,6 +195,9 @@ TEST_F(GameplayScreen, HintButtonGivesTheHintOnce) {
     engine::Prefs::SetInt("CurPlayingLevel", c.level);
     BootToGameplay();
     ASSERT_TRUE(Press("Bottom/HintButton"));
+    // Other levels buy the hint with a rewarded video, which closes itself
+    // headless after its run.
+    if (!c.tutorialStops) StepSeconds(7);
     EXPECT_EQ(Level()->hints, 1);
     EXPECT_FALSE(Shown("Bottom/HintButton"));
     if (c.tutorialStops) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -19,14 +20,28 @@ namespace {
 
 class HintFlow : public GameBoot {
  protected:
-  void TearDown() override {
-    AdController::Ins = nullptr;
-    GameBoot::TearDown();
+  // The test network has nothing to show: every rewarded video asked for is
+  // reported as not watched.
+  void SetUp() override {
+    engine::AdNetworkSettings none;
+    none.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(none);
+    GameBoot::SetUp();
   }
-  // An ad controller whose rewarded videos are never watched to the end.
+  void TearDown() override {
+    GameBoot::TearDown();
+    engine::AdNetwork::Configure({});
+  }
+  // The scene's ad controller.
   void AddAdController() {
-    ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
-    AdController::Ins = ads;
+    ads = AdController::Ins;
+    ASSERT_NE(ads, nullptr);
+  }
+  // The game without an ad controller at all.
+  void RemoveAdController() {
+    if (AdController::Ins) engine::Destroy(AdController::Ins->gameObject());
+    Step();
+    ASSERT_EQ(AdController::Ins, nullptr);
   }
   engine::GameObject* HintHand() const { return GameplayUIController::Ins->HintHand.Get(); }
   AdController* ads = nullptr;
@@ -52,6 +67,7 @@ TEST_F(HintFlow, TeachingLevelGivesTheHintWithoutAnAd) {
 TEST_F(HintFlow, WithoutAdsAnyPressGivesTheHint) {
   engine::Prefs::SetInt("CurPlayingLevel", 5);
   BootToGameplay();
+  RemoveAdController();
   for (int level : {5, 6, 7}) {
     SCOPED_TRACE(level);
     ASSERT_EQ(LevelIndex(), level);

@@ -27,6 +27,7 @@
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/QuitPopupController.h"
+#include "game/services/ads/AdController.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasManager.h"
@@ -62,6 +63,10 @@ class PlayFeel : public ToolsBoot {
 
 TEST_F(PlayFeel, QuickPressesOnTheHintButtonNeverReachThePicture) {
   BootToLevel(5);
+  // Without ads the first tap gives the hint at once and the button goes,
+  // so the later taps land where the button was.
+  if (AdController::Ins) engine::Destroy(AdController::Ins->gameObject());
+  Step();
   ASSERT_TRUE(Shown("Bottom/HintButton"));
   const Vector2 hint = CentreOf("Bottom/HintButton");
   engine::Device::ClearRecords();
