@@ -26,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/services/ads/mediation/TMediation_ConfigCommand.h"
@@ -130,6 +131,33 @@ GameHook WindowFlag() {
   return h;
 }
 
+// --lang CODE: the language of this run ("en", "es"); the stored choice is
+// kept for the next run.
+GameHook LanguageFlag() {
+  GameHook h;
+  h.name = "lang";
+  auto code = std::make_shared<std::string>();
+  h.addFlags = [code](CLI::App& app, GameOptions&) {
+    app.add_option("--lang", *code, "Language of this run: en or es (default: the stored or system language)")
+        ->type_name("CODE");
+  };
+  h.validate = [code](GameOptions&) -> std::string {
+    if (code->empty()) return {};
+    if (code->size() > 8 || code->find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+      return "--lang " + *code + ": expected a language code such as en or es";
+    return {};
+  };
+  h.beforeScene = [code](const GameOptions&) {
+    Strings::Reset();
+    Strings::SetRunLanguage(*code);
+    Strings::EnsureReady();
+    if (!code->empty() && Strings::Language() != *code)
+      std::cerr << "touchriddles: --lang " << *code << ": no such language in the strings table; playing in "
+                << Strings::Language() << "\n";
+  };
+  return h;
+}
+
 // --ads MODE: how the test ad network answers. Headless runs close their
 // ads by themselves; in a window the player closes them.
 GameHook AdsFlag() {
@@ -155,7 +183,7 @@ GameHook AdsFlag() {
 }
 
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag()};
+  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag(), LanguageFlag()};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/DeviceBackend.h"
@@ -57,7 +58,8 @@ void Device::Vibrate() {
   ++r.vibrations;
   if (detail::DeviceRumble(0.6f, 150)) return;
   Log::Info("Vibrate");
-  r.nudgeFrame = Time::frameCount;
+  // With reduced motion the buzz is only logged: the picture stays still.
+  if (!Accessibility::reducedMotion) r.nudgeFrame = Time::frameCount;
 }
 
 int Device::VibrateCount() { return State().vibrations; }

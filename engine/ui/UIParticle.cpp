@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -58,6 +59,8 @@ void UIParticle::Awake() {
 }
 
 void UIParticle::Play() {
+  // Bursts are motion a player may have asked to do without.
+  if (Accessibility::reducedMotion) return;
   emitting_ = true;
   sinceBurst_ = 0;
   Emit(burstCount);

@@ -6,6 +6,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GameplayManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UIConfig.h"
@@ -29,7 +30,11 @@ void DynamicDataManager::Fields(engine::FieldVisitor& v) {
   v.Field("startLevel", startLevel);
 }
 
-void DynamicDataManager::Awake() { Ins = this; }
+void DynamicDataManager::Awake() {
+  Ins = this;
+  // The player's accessibility switches hold from the first screen on.
+  AccessibilitySettings::Load();
+}
 
 void DynamicDataManager::OnDestroy() {
   if (Ins == this) Ins = nullptr;

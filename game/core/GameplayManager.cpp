@@ -46,6 +46,10 @@ int GameplayManager::CountLevels(int upTo) const {
   return n;
 }
 
+int GameplayManager::LevelCount() const {
+  return DynamicDataManager::Ins ? DynamicDataManager::Ins->totalLevelNum : 0;
+}
+
 void GameplayManager::Awake() { Ins = this; }
 
 void GameplayManager::OnDestroy() {
@@ -141,6 +145,7 @@ void GameplayManager::AfterCheck(bool solved) {
     if (!hand->activeInHierarchy()) hand->SetActive(true);
   }
   if (curLevelType != LevelType::Scan) Vibrate();
+  if (Failed.HasSubscribers()) Failed.Raise();
 }
 
 void GameplayManager::RecordWin() {
@@ -195,6 +200,20 @@ void GameplayManager::CheatWin() {
   IsWin = true;
   AnnounceWin();
   StoreProgress();
+}
+
+void GameplayManager::SkipLevel() {
+  BaseLevelController* level = curLevel.Get();
+  if (!level || IsWin) {
+    engine::Log::Error("GameplayManager.SkipLevel: " +
+                       std::string(level ? "the level is already won" : "no live level"));
+    return;
+  }
+  IsWin = true;
+  engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
+  StoreProgress();
+  level->OnLevelEnd();
+  AnnounceWin();
 }
 
 void GameplayManager::UpdateFillBar(const par& p, bool HaveEffect) {

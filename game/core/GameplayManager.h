@@ -33,6 +33,8 @@ class GameplayManager : public engine::Component {
   engine::Event<int> LevelCreated;
   // The next press after the last level went back to level 1.
   engine::Event<> WrappedToFirst;
+  // A check of the live level failed (a wrong stroke, a wrong item).
+  engine::Event<> Failed;
 
   engine::Handle<BaseLevelController> curLevel;  // the live level screen, or none
   int curLevelIndex = 0;                         // number of the level on screen, from 1
@@ -51,6 +53,9 @@ class GameplayManager : public engine::Component {
   void CheckWin(const par& p);
   void UpdateFillBar(const par& p, bool HaveEffect);
   void CheatWin();
+  // Records the live level as won without solving it (the rewarded skip):
+  // analytics "skip_level_N", the win sound, Win and the progress.
+  void SkipLevel();
   void ShowHint();
   // Stand-in: the "Rate" popup is not built yet, so the screen manager logs
   // that it has no such screen and nothing opens.
@@ -65,6 +70,9 @@ class GameplayManager : public engine::Component {
   const engine::Prefab* LoadLevelTemplate(int level) const;
   // Number of levels that load in sequence from 1, at most upTo.
   int CountLevels(int upTo) const;
+  // Number of levels the game has (1..LevelCount()), as the level select
+  // shows them.
+  int LevelCount() const;
 
   // Wins counted towards the next rate prompt (for tests and the dev panel).
   int playedLevelCount() const { return playedLevel; }

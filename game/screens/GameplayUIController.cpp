@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
@@ -36,7 +38,8 @@ const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
                              {"OnReplayLevelButtonClick", &GameplayUIController::OnReplayLevelButtonClick},
                              {"OnGoToLevelButtonClick", &GameplayUIController::OnGoToLevelButtonClick},
                              {"OnWinLevelButtonClick", &GameplayUIController::OnWinLevelButtonClick},
-                             {"OnHintButtonClick", &GameplayUIController::OnHintButtonClick}});
+                             {"OnHintButtonClick", &GameplayUIController::OnHintButtonClick},
+                             {"OnLevelSelectButtonClick", &GameplayUIController::OnLevelSelectButtonClick}});
 
 constexpr const char* kFillBarTween = "FillBarUpdate";
 constexpr float kMarkPopSeconds = 0.6f;
@@ -152,6 +155,8 @@ void GameplayUIController::Start() {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
 
+  Strings::Changed().Subscribe(this, [this] { UpdateLevelUI(); });
+
   TutorialController* hand = TutorialHand.Get();
   if (PlayerController::Ins && hand) {
     PlayerController::Ins->PauseTutorial.Subscribe(hand, [hand] { hand->PauseTutorial(); });
@@ -162,7 +167,8 @@ void GameplayUIController::Start() {
 void GameplayUIController::UpdateLevelUI() {
   GameplayManager* manager = GameplayManager::Ins;
   if (!manager) return;
-  if (engine::Text* t = LevelText.Get()) t->text = "LEVEL " + std::to_string(manager->curLevelIndex);
+  if (engine::Text* t = LevelText.Get())
+    t->text = Strings::Format("level.title", {std::to_string(manager->curLevelIndex)}, "LEVEL {0}");
 
   const int kind = static_cast<int>(manager->curLevelType);
   for (const auto& bg : GameTypeBg) SetShown(bg, false);
@@ -173,7 +179,7 @@ void GameplayUIController::UpdateLevelUI() {
 
   if (engine::Text* t = LevelCommentText.Get()) {
     BaseLevelController* level = manager->curLevel.Get();
-    t->text = level ? level->levelComment : std::string();
+    t->text = level ? Strings::LevelQuestion(manager->curLevelIndex, level->levelComment) : std::string();
   }
 }
 
@@ -222,6 +228,7 @@ void GameplayUIController::StartTutorial(int level) {
     hand->gameObject()->SetActive(true);
     engine::Button* hint = HintButton.Get();
     hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
+    if (engine::Accessibility::reducedMotion) hand->HoldStill();
     return;
   }
   void (TutorialController::*play)(BaseLevelController*) = nullptr;
@@ -245,6 +252,7 @@ void GameplayUIController::StartTutorial(int level) {
   current->OnUseHint();
   hand->gameObject()->SetActive(true);
   (hand->*play)(current);
+  if (engine::Accessibility::reducedMotion) hand->HoldStill();
 }
 
 // Whatever path made the new level (a button, the developer panel, a test),
@@ -338,12 +346,31 @@ void GameplayUIController::OnGoToLevelButtonClick() {
                        ": type a number from 1 to " + std::to_string(total));
     return;
   }
+  PlayLevel(level);
+}
+
+bool GameplayUIController::PlayLevel(int level) {
+  GameplayManager* manager = GameplayManager::Ins;
+  if (!manager) return false;
+  const int total = manager->LevelCount();
+  if (level < 1 || level > total) {
+    engine::Log::Error("GameplayUIController.PlayLevel: no level " + std::to_string(level) + " (levels 1 to " +
+                       std::to_string(total) + ")");
+    return false;
+  }
   ReturnTutorialHand();
   SetShown(HintHand, false);
   manager->GoToLevel(level);
   ClearWinMarks();
   ResetBar();
   FinishLevelChange(false);
+  return true;
+}
+
+void GameplayUIController::OnLevelSelectButtonClick() {
+  if (IsAnimRuning) return;
+  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  if (CanvasManager::Ins) CanvasManager::Ins->OpenUI(UIConfig::LevelSelect, {}, UIConfig::kTopIndex);
 }
 
 void GameplayUIController::OnWinLevelButtonClick() {

@@ -56,6 +56,11 @@ class GameplayUIController : public BaseUIMenu {
   void OnGoToLevelButtonClick();
   void OnWinLevelButtonClick();
   void OnHintButtonClick();
+  // The level badge: opens the level select.
+  void OnLevelSelectButtonClick();
+  // Plays level `level` as the go-to control does (the level select's tiles).
+  // False, with an error line, for a number without a level.
+  bool PlayLevel(int level);
 
   void UpdateLevelUI();
 

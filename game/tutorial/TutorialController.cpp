@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -262,6 +263,12 @@ void TutorialController::ResumeTutorial() {
   KillAnimation();  // a touch can end without a pause before it (a move level's slide home)
   gameObject()->SetActive(true);
   PlayForKind(level);
+  if (engine::Accessibility::reducedMotion) HoldStill();
+}
+
+void TutorialController::HoldStill() {
+  KillAnimation();
+  SetHandLook(1);
 }
 
 void TutorialController::StopTutorial() {

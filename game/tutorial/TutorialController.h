@@ -41,6 +41,8 @@ class TutorialController : public engine::Component {
   // beginning, unless the level is won or the tutorial was stopped.
   void ResumeTutorial();
   void StopTutorial();
+  // Reduced motion: the hand stays where its lesson starts, fully shown.
+  void HoldStill();
 
   bool IsTutorialOn() const { return isTutorialOn; }
   bool IsAnimating() const { return tutorialTween.IsActive(); }

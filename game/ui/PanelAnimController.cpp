@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -39,7 +40,7 @@ void PanelAnimController::ClosePanel(float EndPos, std::function<void()> OnCompl
   auto state = std::make_shared<SlideState>();
   state->rect = rect;
   engine::Tweens::To([state] { return state->offset; }, [state](float v) { state->offset = v; }, EndPos,
-                     kSlideSeconds)
+                     engine::Accessibility::MotionSeconds(kSlideSeconds))
       .SetEase(engine::Ease::Linear)
       .SetTarget(rect)
       .OnUpdate([state] { ApplyOffset(*state); })
@@ -58,7 +59,7 @@ void PanelAnimController::OpenPanel(float StartPos, std::function<void()> OnComp
   state->rect = rect;
   state->offset = StartPos;
   engine::Tweens::To([state] { return state->offset; }, [state](float v) { state->offset = v; }, 0.f,
-                     kSlideSeconds)
+                     engine::Accessibility::MotionSeconds(kSlideSeconds))
       .SetEase(engine::Ease::Linear)
       .SetId("PanelAnimation")
       .SetTarget(rect)

@@ -1,5 +1,6 @@
 #include "game/ui/PopupAnimController.h"
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -23,7 +24,7 @@ void PopupAnimController::Open(std::function<void()> OnComplete, float delay) {
     return;
   }
   box->SetLocalScale({0, 0, 0});
-  engine::Tweens::Scale(box, {1, 1, 1}, kPopSeconds)
+  engine::Tweens::Scale(box, {1, 1, 1}, engine::Accessibility::MotionSeconds(kPopSeconds))
       .SetEase(engine::Ease::OutBack)
       .SetDelay(delay)
       .OnComplete([OnComplete] {
@@ -37,7 +38,7 @@ void PopupAnimController::Close(std::function<void()> OnComplete, float delay) {
     engine::Log::Error("PopupAnimController.Close: " + gameObject()->Path() + " has no Box");
     return;
   }
-  engine::Tweens::Scale(box, {0, 0, 0}, kPopSeconds)
+  engine::Tweens::Scale(box, {0, 0, 0}, engine::Accessibility::MotionSeconds(kPopSeconds))
       .SetEase(engine::Ease::InBack)
       .SetDelay(delay)
       .OnComplete([OnComplete] {

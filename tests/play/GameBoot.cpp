@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
@@ -60,6 +62,9 @@ void GameBoot::SetUp() {
   engine::Analytics::SetFolder(folder);
   engine::Device::ClearRecords();
   GameplayUIController::IsAnimRuning = false;
+  engine::Accessibility::Reset();
+  Strings::Reset();
+  Strings::SetRunLanguage("en");
   engine::Log::StartCapture();
 }
 
@@ -72,6 +77,8 @@ void GameBoot::TearDown() {
   engine::Engine::Get().SetPlatform(nullptr);
   engine::Analytics::SetFolder("");
   GameplayUIController::IsAnimRuning = false;
+  engine::Accessibility::Reset();
+  Strings::Reset();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

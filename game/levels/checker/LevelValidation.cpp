@@ -10,6 +10,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "game/core/BaseLevelController.h"
+#include "game/core/Strings.h"
 
 namespace levelcheck {
 namespace {
@@ -76,6 +77,7 @@ Vector2 FreePointNear(Vector2 near, float radius, int mask) {
 void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<CheckGesture>& solution) {
   const BaseLevelController& level = check.level;
   if (level.levelComment.empty()) check.Problem("levelComment is empty: the riddle asks nothing");
+  for (const std::string& missing : Strings::MissingQuestions(check.number)) check.Problem(missing);
   for (const TutorialLevel& tutorial : kTutorialLevels)
     if (check.number == tutorial.number && level.levelType != tutorial.type)
       check.Problem(std::string("the ") + LevelTypeName(tutorial.type) +

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "engine/res/StoredJson.h"
+#include "game/core/Strings.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -70,8 +71,14 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
       {"a stored wrong rest on the find", kScanWrongRestWins, "wrong gesture 0 from"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
+      {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.905.question\")"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
+  // Every level but the last case has its question in Spanish.
+  std::string spanish = R"("level.4.question": "¡Dibuja!")";
+  for (int i = 0; i + 1 < static_cast<int>(std::size(cases)); ++i)
+    spanish += ", \"level." + std::to_string(900 + i) + ".question\": \"¡Dibuja!\"";
+  Strings::LoadFromText(R"({"en": {}, "es": {)" + spanish + "}}", "test strings");
   BootToLevel(1);
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     std::ostringstream out;

@@ -10,6 +10,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/levels/LevelKind.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
@@ -96,6 +97,10 @@ TEST_F(LevelKindPlay, ARegisteredKindIsPlayedWithItsToolAndCheckedByItsHooks) {
   EXPECT_EQ(TapTool::landings, 1);
   EXPECT_TRUE(IsWin());
 
+  // The test levels' questions in the second language, which the checker asks for.
+  Strings::LoadFromText(
+      R"({"en": {}, "es": {"level.901.question": "¿?", "level.902.question": "¿?", "level.903.question": "¿?"}})",
+      "test strings");
   std::ostringstream out;
   EXPECT_EQ(LevelChecker::CheckLevels({901}, out), 0) << out.str();
   EXPECT_NE(out.str().find("level 901 (scan): ok"), std::string::npos) << out.str();

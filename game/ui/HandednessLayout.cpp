@@ -1,0 +1,41 @@
+#include "game/ui/HandednessLayout.h"
+
+#include "engine/core/Registry.h"
+#include "engine/res/FieldVisitor.h"
+#include "game/core/AccessibilitySettings.h"
+
+namespace {
+const bool kRegistered = engine::RegisterComponent<HandednessLayout>("HandednessLayout");
+}
+
+void HandednessLayout::Fields(engine::FieldVisitor& v) { v.Field("mirrored", mirrored); }
+
+void HandednessLayout::Awake() {
+  for (const auto& h : mirrored)
+    if (engine::RectTransform* rt = h.Get())
+      homes.push_back({h, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition});
+}
+
+void HandednessLayout::Start() {
+  Apply();
+  AccessibilitySettings::Changed().Subscribe(this, [this](AccessibilitySettings::Switch s) {
+    if (s == AccessibilitySettings::Switch::LeftHanded) Apply();
+  });
+}
+
+void HandednessLayout::Apply() {
+  const bool left = AccessibilitySettings::IsOn(AccessibilitySettings::Switch::LeftHanded);
+  for (const Home& home : homes) {
+    engine::RectTransform* rt = home.rect.Get();
+    if (!rt) continue;
+    rt->anchorMin = home.anchorMin;
+    rt->anchorMax = home.anchorMax;
+    rt->pivot = home.pivot;
+    rt->anchoredPosition = home.position;
+    if (!left) continue;
+    rt->anchorMin.x = 1 - home.anchorMax.x;
+    rt->anchorMax.x = 1 - home.anchorMin.x;
+    rt->pivot.x = 1 - home.pivot.x;
+    rt->anchoredPosition.x = -home.position.x;
+  }
+}
