@@ -189,7 +189,8 @@ std::string Strings::LevelQuestion(int level, const std::string& fallback) {
   if (const std::string* text = Find(t.language, key)) return *text;
   // The level file's own question is the English text.
   if (t.language != kFallbackLanguage && t.reported.insert(t.language + "/" + key).second)
-    engine::Log::Error("Strings: no \"" + t.language + "\" text for \"" + key + "\"; showing the English one");
+    engine::Log::Error("Strings: no \"" + t.language + "\" text for \"" + key +
+                       "\"; showing the English one");
   if (const std::string* english = Find(kFallbackLanguage, key)) return *english;
   return fallback;
 }

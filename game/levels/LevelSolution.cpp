@@ -11,9 +11,9 @@ const bool kRegistered = engine::RegisterComponent<LevelSolution>("LevelSolution
 }  // namespace
 
 void LevelSolution::Fields(engine::FieldVisitor& v) {
-  v.Field("solution", solution);  // strokes of [x, y], world units from the level root
-  v.Field("rest", rest);          // frames still at each point, optional
-  v.Field("wrong", wrong);        // the same, optional
+  v.Field("solution", solution);    // strokes of [x, y], world units from the level root
+  v.Field("rest", rest);            // frames still at each point, optional
+  v.Field("wrong", wrong);          // the same, optional
   v.Field("wrongRest", wrongRest);  // frames still at each point of wrong[w], optional
 }
 

@@ -354,8 +354,8 @@ bool GameplayUIController::PlayLevel(int level) {
   if (!manager) return false;
   const int total = manager->LevelCount();
   if (level < 1 || level > total) {
-    engine::Log::Error("GameplayUIController.PlayLevel: no level " + std::to_string(level) + " (levels 1 to " +
-                       std::to_string(total) + ")");
+    engine::Log::Error("GameplayUIController.PlayLevel: no level " + std::to_string(level) +
+                       " (levels 1 to " + std::to_string(total) + ")");
     return false;
   }
   ReturnTutorialHand();

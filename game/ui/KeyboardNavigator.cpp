@@ -73,9 +73,8 @@ std::vector<engine::Button*> KeyboardNavigator::Candidates() const {
   const engine::Vector2 screenSize = screenRect ? WorldSize(*screenRect) : engine::Vector2{};
   for (engine::Button* b : screen->GetComponentsInChildren<engine::Button>(true)) {
     engine::GameObject* go = b->gameObject();
-    const bool reachable = go->activeInHierarchy()
-                               ? b->IsInteractable()
-                               : (b->interactable && InScrolledList(*go));
+    const bool reachable =
+        go->activeInHierarchy() ? b->IsInteractable() : (b->interactable && InScrolledList(*go));
     if (!reachable || !go->rectTransform()) continue;
     // A full-screen shade closes its popup on a tap; the popup's own buttons do that for keys.
     const engine::Vector2 size = WorldSize(*go->rectTransform());

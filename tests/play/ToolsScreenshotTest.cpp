@@ -5,17 +5,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/res/Resources.h"
+#include "game/core/BaseLevelController.h"
+#include "game/levels/DrawLevelController.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
-#include "engine/anim/CharacterAnimation.h"
-#include "engine/core/Transform.h"
-#include "game/core/BaseLevelController.h"
-#include "game/levels/DrawLevelController.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
   const engine::Pixels after = engine::Graphics::Current()->ReadScreen();
   const Vector2 rubbed = stroke[1];
   const Vector2 untouched = stroke[3] + Vector2{0, 0.6f};
-  EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(after, rubbed)), 60) << "the fog is gone where rubbed";
+  EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(after, rubbed)), 60)
+      << "the fog is gone where rubbed";
   EXPECT_LT(Difference(PixelAt(before, untouched), PixelAt(after, untouched)), 10) << "and stays elsewhere";
 }
 

@@ -114,9 +114,10 @@ std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelK
   std::vector<CheckGesture> gestures;
   if (const auto* stored = level.gameObject()->GetComponent<LevelSolution>())
     for (size_t w = 0; w < stored->wrong.size(); ++w)
-      gestures.push_back({.points = stored->ToWorld(stored->wrong[w]),
-                          .restFrames = w < stored->wrongRest.size() ? stored->wrongRest[w] : std::vector<int>{},
-                          .what = "wrong gesture " + std::to_string(w)});
+      gestures.push_back(
+          {.points = stored->ToWorld(stored->wrong[w]),
+           .restFrames = w < stored->wrongRest.size() ? stored->wrongRest[w] : std::vector<int>{},
+           .what = "wrong gesture " + std::to_string(w)});
   if (gestures.empty() && kind && kind->wrongGestures) gestures = kind->wrongGestures(level, solution);
   return gestures;
 }

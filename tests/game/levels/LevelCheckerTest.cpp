@@ -1,5 +1,3 @@
-#include "game/levels/checker/LevelChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "engine/res/Resources.h"
 #include "engine/res/StoredJson.h"
 #include "game/core/Strings.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -19,7 +18,8 @@ namespace {
 // Level files shipped: Level1.json, Level2.json, ... without gaps.
 int LevelFileCount() {
   int n = 0;
-  while (std::filesystem::exists(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n + 1) + ".json")))
+  while (std::filesystem::exists(
+      engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n + 1) + ".json")))
     ++n;
   return n;
 }
@@ -67,11 +67,13 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
   const Case cases[] = {
       {"a solution off the path", DrawLevel("", "[[[-1.5, 1.5], [1.5, 1.5]]]"), "the solution does not win"},
       {"a solution too short", DrawLevel("", "[[[-1, 0], [-0.5, 0]]]"), "the solution does not win"},
-      {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"), "minLength 0 must be above 0"},
+      {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"),
+       "minLength 0 must be above 0"},
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
       {"a stored wrong rest on the find", kScanWrongRestWins, "wrong gesture 0 from"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
-      {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.905.question\")"},
+      {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"),
+       "no \"es\" question (\"level.905.question\")"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
   // Every level but the last case has its question in Spanish.
