@@ -14,6 +14,9 @@
 #include "engine/core/Transform.h"
 #include "game/core/BaseLevelController.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/EraseLevelController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -54,24 +57,60 @@ TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
   Up(mid);
 }
 
-TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
+// A stroke that misses points is taken back where the player sees it: the
+// hole shows while the finger rubs, the cover fades back over it after the
+// lift, a cue says what went wrong, and the bar is empty again.
+TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool leaveArea;
+    const char* cue;
+  };
+  const Case cases[] = {{"missed_points", false, EraseLevelController::kCueMissedPoints},
+                        {"left_area", true, EraseLevelController::kCueLeftArea}};
   BootToLevel(2);
-  const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
-  Step(2);
-  const engine::Pixels before = engine::Graphics::Current()->ReadScreen();
-  // Rub the first half of the way, then lift: a failed stroke, but the rubbed
-  // part stays rubbed.
-  Down(stroke[0]);
-  for (size_t i = 1; i < 3; ++i)
-    for (float t = 0.1f; t <= 1.001f; t += 0.1f) Move(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * t);
-  Up(stroke[2]);
-  Step(2);
-  ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_partial_rub.png")));
-  const engine::Pixels after = engine::Graphics::Current()->ReadScreen();
-  const Vector2 rubbed = stroke[1];
-  const Vector2 untouched = stroke[3] + Vector2{0, 0.6f};
-  EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(after, rubbed)), 60) << "the fog is gone where rubbed";
-  EXPECT_LT(Difference(PixelAt(before, untouched), PixelAt(after, untouched)), 10) << "and stays elsewhere";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GoToLevel(2);
+    auto* erase = dynamic_cast<EraseLevelController*>(Level());
+    ASSERT_NE(erase, nullptr);
+    const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
+    Step(2);
+    const engine::Pixels before = engine::Graphics::Current()->ReadScreen();
+    // Rub the first part of the way; maybe run off the picture; lift.
+    Down(stroke[0]);
+    for (size_t i = 1; i < 3; ++i)
+      for (float t = 0.1f; t <= 1.001f; t += 0.1f) Move(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * t);
+    if (c.leaveArea)
+      for (float y = 0.2f; y <= 3.001f; y += 0.2f) Move(stroke[2] + Vector2{0, y});
+    Step();
+    const Vector2 rubbed = stroke[1];
+    EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)), 60)
+        << "the fog is gone under the finger";
+    Up(c.leaveArea ? stroke[2] + Vector2{0, 3} : stroke[2]);
+    EXPECT_FALSE(IsWin());
+    EXPECT_EQ(BarText(), "0%");
+    ASSERT_TRUE(erase->Cue);
+    EXPECT_TRUE(erase->Cue->activeInHierarchy());
+    const auto* text = erase->Cue->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.cue);
+    Step(3);
+    if (!c.leaveArea) {
+      ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_fading.png")));
+    }
+    StepSeconds(EraseLevelController::kCoverFadeSeconds + 0.05f);
+    if (!c.leaveArea) {
+      ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_cue.png")));
+    }
+    EXPECT_LT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)), 12)
+        << "the fog is back where it was rubbed";
+    // The cue goes by itself, and the whole way still solves the level.
+    StepSeconds(2);
+    EXPECT_FALSE(erase->Cue->activeInHierarchy());
+    Stroke(stroke);
+    EXPECT_TRUE(IsWin());
+  }
 }
 
 TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
