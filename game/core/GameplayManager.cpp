@@ -140,7 +140,9 @@ void GameplayManager::AfterCheck(bool solved) {
   if (engine::GameObject* hand = HintHand.Get()) {
     if (!hand->activeInHierarchy()) hand->SetActive(true);
   }
-  if (curLevelType != LevelType::Scan) Vibrate();
+  if (curLevelType == LevelType::Scan) return;
+  Vibrate();
+  if (CheckFailed.HasSubscribers()) CheckFailed.Raise();
 }
 
 void GameplayManager::RecordWin() {

@@ -15,6 +15,8 @@
 #include "game/core/BaseLevelController.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/EraseLevelController.h"
+#include "game/tools/PenTool.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -129,6 +131,39 @@ TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   ASSERT_TRUE(bee && flower);
   EXPECT_LT(Vector2::Distance(bee->position().xy(), flower->position().xy()), 0.4f);
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke that does not count stays a moment where it was drawn, red, and
+// fades out, while the failure mark pops up; then the level is as before.
+TEST_F(ToolsScreens, FailedDrawStrokeFlashesRedAndFades) {
+  BootToLevel(6);
+  const auto path = LevelChecker::SolutionOf(*Level()).front().points;
+  // Half the way: on the path, but too short to count.
+  std::vector<Vector2> half(path.begin(), path.begin() + static_cast<long>(path.size() / 2));
+  ASSERT_GE(half.size(), 2u);
+  Stroke(half);
+  Step(2);
+  EXPECT_FALSE(IsWin());
+  EXPECT_EQ(BarText(), "0%");
+  engine::LineRenderer* line = Tools().DrawLine.Get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE(line->positionCount(), 2);
+  EXPECT_GT(line->color.r, 0.8f);
+  EXPECT_LT(line->color.g, 0.4f);
+  EXPECT_TRUE(Shown("Marks/LoseIcon")) << "the failure mark shows";
+  ASSERT_TRUE(engine::SaveScreenshot(ShotPath("draw_failed_stroke_level6.png")));
+  StepSeconds(PenTool::kFailFadeSeconds + 0.05f);
+  EXPECT_EQ(line->positionCount(), 0);
+  EXPECT_FLOAT_EQ(line->color.a, 1.f);
+  StepSeconds(1);
+  EXPECT_FALSE(Shown("Marks/LoseIcon"));
+  // The next stroke draws in the pen's own colour and still wins.
+  Stroke(path);
+  EXPECT_TRUE(IsWin());
 }
 
 }  // namespace
