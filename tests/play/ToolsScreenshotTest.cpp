@@ -15,6 +15,8 @@
 #include "game/core/BaseLevelController.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/EraseLevelController.h"
+#include "engine/ads/AdNetwork.h"
+#include "game/screens/GameplayUIController.h"
 #include "game/tools/PenTool.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/core/GameObject.h"
@@ -164,6 +166,34 @@ TEST_F(ToolsScreens, FailedDrawStrokeFlashesRedAndFades) {
   // The next stroke draws in the pen's own colour and still wins.
   Stroke(path);
   EXPECT_TRUE(IsWin());
+}
+
+}  // namespace
+
+namespace {
+
+// Every draw and erase level, solved: the answer is on screen and the
+// riddle's question marks are gone. The PNGs are for a person to look at.
+TEST_F(ToolsScreens, SolvedStateOfEveryDrawAndEraseLevelShowsTheAnswer) {
+  engine::AdNetworkSettings noAds;  // no interstitial between the levels
+  noAds.mode = engine::AdMode::NoFill;
+  engine::AdNetwork::Configure(noAds);
+  BootToLevel(2);
+  for (const int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    GameplayUIController::IsAnimRuning = false;  // no waiting out each win presentation
+    GoToLevel(n);
+    Step(2);
+    for (const CheckGesture& g : LevelChecker::SolutionOf(*Level()))
+      if (!IsWin()) Stroke(g.points);
+    ASSERT_TRUE(IsWin());
+    StepSeconds(2.5f);
+    if (engine::GameObject* question = Level()->gameObject()->Find("World/Picture/Character/Question")) {
+      EXPECT_FALSE(question->activeInHierarchy()) << "the question mark stays after the answer";
+    }
+    ASSERT_TRUE(engine::SaveScreenshot(ShotPath("solved_level" + std::to_string(n) + ".png")));
+  }
+  engine::AdNetwork::Configure({});
 }
 
 }  // namespace
