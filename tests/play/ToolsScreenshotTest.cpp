@@ -103,7 +103,8 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
     if (!c.leaveArea) {
       ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_fading.png")));
     }
-    StepSeconds(EraseLevelController::kCoverFadeSeconds + 0.05f);
+    // Past the fade and the failure mark's moment; the cue is still up.
+    StepSeconds(1.f);
     if (!c.leaveArea) {
       ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_cue.png")));
     }
