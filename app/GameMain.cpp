@@ -1,14 +1,13 @@
 #include "app/GameMain.h"
 
-#include <CLI/CLI.hpp>
+#include <stdlib.h>
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
-
-#include <stdlib.h>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
@@ -26,8 +25,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
-#include "game/screens/DevPanelController.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/screens/DevPanelController.h"
 #include "game/services/ads/mediation/TMediation_ConfigCommand.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +135,8 @@ GameHook AdsFlag() {
   GameHook h;
   h.name = "ads";
   h.addFlags = [](CLI::App& app, GameOptions& o) {
-    app.add_option("--ads", o.ads, "Test ad network: fill, nofill, flaky, fail-show, close-early, reward-after-close")
+    app.add_option("--ads", o.ads,
+                   "Test ad network: fill, nofill, flaky, fail-show, close-early, reward-after-close")
         ->type_name("MODE")
         ->check(CLI::IsMember({"fill", "nofill", "flaky", "fail-show", "close-early", "reward-after-close"}));
   };
@@ -154,9 +154,7 @@ GameHook AdsFlag() {
   return h;
 }
 
-std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag()};
-}
+std::vector<GameHook> BuiltInGameHooks() { return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag()}; }
 
 }  // namespace
 
@@ -258,7 +256,8 @@ void AddEngineFlags(CLI::App& app, GameOptions& o, std::vector<std::string>& sho
   app.add_option("--prefs", o.prefs, "Keep preferences, analytics and the log in DIR")->type_name("DIR");
   app.add_option("--assets", o.assets, "Load the game's data from DIR instead of the installed Assets folder")
       ->type_name("DIR");
-  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (headless runs default to 1)")
+  app.add_option("--seed", seed,
+                 "Seed of the random numbers, 0 to 18446744073709551615 (headless runs default to 1)")
       ->type_name("N");
   app.add_option("--log-level", logLevel, "Log lines to print: info, error or none")
       ->type_name("LEVEL")
@@ -274,8 +273,8 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
     std::string error;
     if (!ParseScreenshot(value, r, error)) return "--screenshot " + value + ": " + error;
     if (o.frames > 0 && r.frame > o.frames)
-      return "--screenshot " + value + ": frame " + std::to_string(r.frame) + " comes after the last frame (" +
-             std::to_string(o.frames) + ")";
+      return "--screenshot " + value + ": frame " + std::to_string(r.frame) +
+             " comes after the last frame (" + std::to_string(o.frames) + ")";
     const fs::path folder = fs::path(r.file).parent_path();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec))
@@ -298,7 +297,8 @@ std::string CheckEngineOptions(GameOptions& o, const std::vector<std::string>& s
 // A seed is a decimal number a 64-bit unsigned integer holds; nothing else
 // (no sign, no blank, nothing that wraps).
 bool ParseSeed(const std::string& text, uint64_t& seed) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
   return error == std::errc() && end == text.data() + text.size();
 }
@@ -308,7 +308,8 @@ std::string LoadInput(const std::string& file, RunControl& control) {
   engine::ScriptParse parsed = engine::LoadScriptFile(file);
   if (!parsed.ok()) return parsed.error;
   control.players.emplace_back(
-      std::move(parsed.commands), [](const std::string& path) { return engine::EventSystem::PressPath(path); },
+      std::move(parsed.commands),
+      [](const std::string& path) { return engine::EventSystem::PressPath(path); },
       [](const std::string& path) { return engine::EventSystem::IsOnScreen(path); });
   return {};
 }
@@ -337,7 +338,8 @@ bool ParseWindowSize(const std::string& value, int& width, int& height) {
   const size_t x = value.find_first_of("xX");
   if (x == std::string::npos) return false;
   const auto number = [](const std::string& text, int& out) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     out = std::stoi(text);
     return out >= 90 && out <= 8192;
   };
@@ -377,8 +379,11 @@ int GameMain(int argc, char** argv) {
   std::string logLevel = "info";
   std::string seed;
 
-  CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.", "touchriddles"};
-  app.footer("Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | set-version V (see its --help)");
+  CLI::App app{"Touch Riddles: a casual puzzle game of drawing, rubbing, scanning and dragging.",
+               "touchriddles"};
+  app.footer(
+      "Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | "
+      "set-version V (see its --help)");
   AddEngineFlags(app, o, shots, logLevel, seed);
   for (GameHook& hook : GameHooks())
     if (hook.addFlags) hook.addFlags(app, o);
@@ -499,7 +504,9 @@ int GameMain(int argc, char** argv) {
   if (control.recorder.failed()) return Failed("--record " + control.recorder.error());
   if (failedPresses > 0)
     return Failed(std::to_string(failedPresses) + " scripted press(es) found no button (see the log)");
-  if (heldScripts > 0) return Failed("the script waited for something that never came on screen (see the log)");
-  if (control.failures > 0) return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
+  if (heldScripts > 0)
+    return Failed("the script waited for something that never came on screen (see the log)");
+  if (control.failures > 0)
+    return Failed(std::to_string(control.failures) + " screenshot(s) could not be written");
   return kExitOk;
 }

@@ -20,8 +20,9 @@ class App;
 
 // Exit codes of a run.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;      // the run itself failed (no assets, no video, no scene, a screenshot not written)
-constexpr int kExitBadUsage = 2;    // a bad flag, flag value or script
+constexpr int kExitFailed =
+    1;  // the run itself failed (no assets, no video, no scene, a screenshot not written)
+constexpr int kExitBadUsage = 2;  // a bad flag, flag value or script
 
 struct ScreenshotRequest {
   std::string file;
@@ -35,7 +36,7 @@ struct GameOptions {
   std::string script;
   std::string record;
   std::string replay;
-  std::string prefs;  // data folder: prefs.json, analytics.jsonl, the log
+  std::string prefs;   // data folder: prefs.json, analytics.jsonl, the log
   std::string assets;  // --assets DIR: the game's data; empty: looked for (Resources::AssetsPlaces)
   std::vector<ScreenshotRequest> screenshots;
   std::optional<uint64_t> seed;

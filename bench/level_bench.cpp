@@ -50,14 +50,16 @@ bool OpenLevel(int level) {
   if (!booted) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const auto dir = std::filesystem::temp_directory_path() / ("tr_level_bench_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tr_level_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Log::SetLevel(engine::LogLevel::None);
     engine::Prefs::Open(dir.string());
     engine::Analytics::SetFolder("");
     engine::Engine::Get().SetPlatform(engine::CreatePlatform(true));
     if (!engine::Engine::Get().platform() || !engine::Scene::Active().Load("Game")) return false;
-    for (int i = 0; i < 600 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning); ++i) Step();
+    for (int i = 0; i < 600 && (!GameplayUIController::Ins || GameplayUIController::IsAnimRuning); ++i)
+      Step();
     booted = GameplayManager::Ins != nullptr;
   }
   if (!booted) return false;
@@ -76,9 +78,11 @@ std::vector<engine::Vector2> SweepOf(int level) {
   if (solution.empty()) return out;
   const auto& stroke = solution.front().points;
   for (size_t i = 1; i < stroke.size(); ++i) {
-    const int steps = std::max(1, static_cast<int>(engine::Vector2::Distance(stroke[i - 1], stroke[i]) / 0.08f));
+    const int steps =
+        std::max(1, static_cast<int>(engine::Vector2::Distance(stroke[i - 1], stroke[i]) / 0.08f));
     for (int k = 0; k < steps; ++k)
-      out.push_back(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps)));
+      out.push_back(stroke[i - 1] +
+                    (stroke[i] - stroke[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps)));
   }
   (void)level;
   return out;

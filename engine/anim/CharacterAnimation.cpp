@@ -85,7 +85,8 @@ void CharacterAnimation::Start() {
   if (!startAnimation.empty() && current_.empty()) SetAnimation(0, startAnimation, true);
 }
 
-bool CharacterAnimation::SetAnimation(int track, const std::string& name, bool loop, CompleteHandler onComplete) {
+bool CharacterAnimation::SetAnimation(int track, const std::string& name, bool loop,
+                                      CompleteHandler onComplete) {
   if (track != 0) {
     Log::Error("CharacterAnimation on " + gameObject()->Path() + ": no track " + std::to_string(track) +
                " (only track 0 plays); \"" + name + "\" not started");
@@ -95,7 +96,8 @@ bool CharacterAnimation::SetAnimation(int track, const std::string& name, bool l
   RestorePose();
   const AnimationClip* clip = FindClip(name);
   if (!clip) {
-    Log::Error("CharacterAnimation on " + gameObject()->Path() + ": no animation \"" + name + "\"; track stopped");
+    Log::Error("CharacterAnimation on " + gameObject()->Path() + ": no animation \"" + name +
+               "\"; track stopped");
     current_.clear();
     onComplete_ = nullptr;
     return false;
@@ -196,8 +198,8 @@ void CharacterAnimation::Pose(const AnimationClip& clip, float t) {
     } else if (track.property == "rotation") {
       target->SetLocalRotation(rest->rotation + SampleTrack(track, t, 0));
     } else if (track.property == "scale") {
-      target->SetLocalScale({rest->scale.x * SampleTrack(track, t, 0), rest->scale.y * SampleTrack(track, t, 1),
-                             rest->scale.z});
+      target->SetLocalScale({rest->scale.x * SampleTrack(track, t, 0),
+                             rest->scale.y * SampleTrack(track, t, 1), rest->scale.z});
     } else if (track.property == "active") {
       const bool on = SampleTrack(track, t, 0) >= 0.5f;
       if (target->gameObject()->activeSelf() != on) target->gameObject()->SetActive(on);

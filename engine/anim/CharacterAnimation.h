@@ -31,8 +31,8 @@ namespace engine {
 class FieldVisitor;
 
 struct AnimationTrack {
-  std::string target;    // object path below the animation's object; "" is the object itself
-  std::string property;  // "position", "rotation", "scale", "active" or "sprite"
+  std::string target;                    // object path below the animation's object; "" is the object itself
+  std::string property;                  // "position", "rotation", "scale", "active" or "sprite"
   std::vector<std::vector<float>> keys;  // [time, values...], times rising
   std::vector<std::string> sprites;      // sprite names the "sprite" keys pick by index
   Ease ease = Ease::InOutSine;

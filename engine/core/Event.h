@@ -19,7 +19,9 @@ class Event {
 
   Token Subscribe(Handler handler) { return Add(Handle<Object>(), std::move(handler), false); }
   // The handler runs only while owner lives.
-  Token Subscribe(const Object* owner, Handler handler) { return Add(Handle<Object>(owner), std::move(handler), true); }
+  Token Subscribe(const Object* owner, Handler handler) {
+    return Add(Handle<Object>(owner), std::move(handler), true);
+  }
   void Unsubscribe(Token token) {
     std::erase_if(entries_, [token](const Entry& e) { return e.token == token; });
   }

@@ -91,8 +91,7 @@ void RemoveLeftovers(const std::string& folder) {
     const std::string name = it->path().filename().string();
     if (name.rfind(kTmpPrefix, 0) != 0 || !it->is_regular_file(ec)) continue;
     const long pid = std::strtol(name.c_str() + std::strlen(kTmpPrefix), nullptr, 10);
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
-      ::unlink(it->path().c_str());
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) ::unlink(it->path().c_str());
   }
 }
 
@@ -228,8 +227,9 @@ json Load(const std::string& folder) {
   // Keys the game does not know are kept; values that no real store holds
   // are not, so every later save can still be written.
   for (const std::string& key : dropped)
-    Log::Error("Prefs: " + path + ": /" + key + ": nested deeper than " + std::to_string(limits::kMaxJsonDepth) +
-               " levels or a list longer than " + std::to_string(limits::kMaxListLength) + "; the key is left out");
+    Log::Error("Prefs: " + path + ": /" + key + ": nested deeper than " +
+               std::to_string(limits::kMaxJsonDepth) + " levels or a list longer than " +
+               std::to_string(limits::kMaxListLength) + "; the key is left out");
   return values;
 }
 

@@ -19,8 +19,8 @@ struct Screen {
   static constexpr float kUnitsPerWorldUnit = 128;  // canvas units per world unit
   static constexpr float kCameraHalfHeight = 5;     // world units
 
-  static inline int width = 720;   // pixels
-  static inline int height = 1280; // pixels
+  static inline int width = 720;    // pixels
+  static inline int height = 1280;  // pixels
   static inline float dpi = 96;
   // Pixels at the bottom of the window kept free for an ad banner; the
   // canvas fits in the space above it. The ad network sets it while its
@@ -37,9 +37,7 @@ struct Screen {
   static int Banner() { return std::clamp(bannerHeight, 0, std::max(0, height - 1)); }
   static int BannerPixels() { return Banner(); }
   // Pixels per canvas unit: the largest scale at which the reference area fits.
-  static float CanvasScale() {
-    return std::min(width / kCanvasWidth, DrawableHeight() / kCanvasHeight);
-  }
+  static float CanvasScale() { return std::min(width / kCanvasWidth, DrawableHeight() / kCanvasHeight); }
   // The whole canvas in canvas units: the drawable area at CanvasScale, so
   // at least 720x1280 and wider or taller to match the window's shape.
   static Vector2 CanvasSize() {

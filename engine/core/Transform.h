@@ -79,7 +79,10 @@ class RectTransform : public Transform {
 
   // The rectangle in local units, pivot at the origin.
   Rect rect() const;
-  Vector2 size() const { const Rect r = rect(); return {r.width, r.height}; }
+  Vector2 size() const {
+    const Rect r = rect();
+    return {r.width, r.height};
+  }
   void SetSize(Vector2 size);  // keeps anchors; adjusts sizeDelta
   // Four corners in world units: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vector2 out[4]) const;

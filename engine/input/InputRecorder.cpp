@@ -40,8 +40,8 @@ void InputRecorder::Write(const ScriptCommand& command) {
   out_.flush();
   if (!out_) {
     const int saved = errno;
-    error_ = file_ + ": the recording could not be written (" + std::strerror(saved) + "); it stops at line " +
-             std::to_string(lines_);
+    error_ = file_ + ": the recording could not be written (" + std::strerror(saved) +
+             "); it stops at line " + std::to_string(lines_);
     Log::Error("InputRecorder: " + error_);
     Input::SetQueueObserver({});
     out_.close();

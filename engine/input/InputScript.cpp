@@ -47,7 +47,8 @@ float Coordinate(const json& object, const char* key) {
   // no position at all.
   constexpr double kFarthest = 1e6;
   if (!it->is_number() || !(std::fabs(it->get<double>()) <= kFarthest))
-    throw LineError{std::string("\"") + key + "\" must be a number within +-1000000, got " + DescribeJson(*it)};
+    throw LineError{std::string("\"") + key + "\" must be a number within +-1000000, got " +
+                    DescribeJson(*it)};
   return static_cast<float>(it->get<double>());
 }
 

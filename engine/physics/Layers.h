@@ -25,8 +25,9 @@ struct LayerName {
 };
 
 inline constexpr LayerName kLayerNames[] = {
-    {Layer::Default, "Default"},   {Layer::UI, "UI"},           {Layer::PassPoint, "PassPoint"},
-    {Layer::PassBox, "PassBox"},   {Layer::MoveItem, "MoveItem"}, {Layer::EraseStroke, "EraseStroke"},
+    {Layer::Default, "Default"},     {Layer::UI, "UI"},
+    {Layer::PassPoint, "PassPoint"}, {Layer::PassBox, "PassBox"},
+    {Layer::MoveItem, "MoveItem"},   {Layer::EraseStroke, "EraseStroke"},
 };
 
 // Every layer: the default mask of the queries.

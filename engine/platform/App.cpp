@@ -22,7 +22,8 @@ WindowSize& RequestedSize() {
 
 bool SetWindowSize(int width, int height) {
   if (width < 0 || height < 0) {
-    Log::Error("window size " + std::to_string(width) + "x" + std::to_string(height) + " is not a size; ignored");
+    Log::Error("window size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is not a size; ignored");
     return false;
   }
   if (width == 0 || height == 0) {

@@ -43,10 +43,11 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int saved = errno;
     ::close(fd);
-    error = saved == EWOULDBLOCK ? "the data folder " + folder +
-                                       " is in use by another running copy of the game; close it or pick "
-                                       "another folder with --prefs"
-                                 : "the data folder " + folder + " cannot be locked (" + std::strerror(saved) + ")";
+    error = saved == EWOULDBLOCK
+                ? "the data folder " + folder +
+                      " is in use by another running copy of the game; close it or pick "
+                      "another folder with --prefs"
+                : "the data folder " + folder + " cannot be locked (" + std::strerror(saved) + ")";
     return false;
   }
   fd_ = fd;

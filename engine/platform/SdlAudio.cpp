@@ -2,7 +2,6 @@
 // the shared decoded clips and the channel each voice plays on.
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,8 +101,8 @@ bool EnsureOpen() {
     const std::string reason = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpen()) {
-      Log::Error("Audio: no sound device (" + reason + ") and the dummy driver failed too (" + SDL_GetError() +
-                 "); sounds are skipped");
+      Log::Error("Audio: no sound device (" + reason + ") and the dummy driver failed too (" +
+                 SDL_GetError() + "); sounds are skipped");
       return false;
     }
     Log::Info("Audio: no sound device (" + reason + "); retrying on the dummy driver: the game plays silent");

@@ -239,7 +239,8 @@ void SdlGraphics::Present() {
     const Vector2 nudge = Device::NudgeOffset();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect dest{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y)), outW, outH};
+    const SDL_Rect dest{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y)), outW,
+                        outH};
     SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
   }
@@ -254,8 +255,7 @@ Quad SdlGraphics::ViewQuad() const {
   // The part of the target the camera draws: the ad strip is not in it, so a
   // screen-sized mask texture lines up with the picture above the strip.
   const Vector2 bl = view_.centre - (view_.centrePixel - Vector2{0, float(view_.banner)}) / view_.ppu;
-  return Quad::FromRect(
-      {bl.x, bl.y, view_.width / view_.ppu, (view_.height - view_.banner) / view_.ppu});
+  return Quad::FromRect({bl.x, bl.y, view_.width / view_.ppu, (view_.height - view_.banner) / view_.ppu});
 }
 
 SDL_Vertex SdlGraphics::ToVertex(Vector2 world, const SDL_Color& c, Vector2 uv) const {

@@ -127,7 +127,8 @@ void JsonFieldReader::Named(const char* name, int& v, const char* type, std::spa
   const nlohmann::json* j = TakeValue(name, at);
   if (!j) return;
   if (j->is_number()) return Field(name, v);  // files written before names
-  if (!j->is_string()) return issue_.Fail(at, std::string("expected a ") + type + " name, got " + DescribeJson(*j));
+  if (!j->is_string())
+    return issue_.Fail(at, std::string("expected a ") + type + " name, got " + DescribeJson(*j));
   const std::string given = j->get<std::string>();
   std::string known;
   for (const EnumName& entry : names) {

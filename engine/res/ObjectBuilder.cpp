@@ -179,8 +179,10 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& j, const std::strin
       layer = LayerMask::NameToLayer(named->get<std::string>());
       if (layer < 0) {
         std::string known;
-        for (const LayerName& entry : kLayerNames) known += (known.empty() ? "" : ", ") + std::string(entry.name);
-        issue_.Fail(path + "/layer", "unknown layer \"" + named->get<std::string>() + "\" (one of " + known + ")");
+        for (const LayerName& entry : kLayerNames)
+          known += (known.empty() ? "" : ", ") + std::string(entry.name);
+        issue_.Fail(path + "/layer",
+                    "unknown layer \"" + named->get<std::string>() + "\" (one of " + known + ")");
         return nullptr;
       }
     } else {

@@ -145,8 +145,8 @@ nlohmann::json SaveObject(const GameObject& g, const JsonFieldWriter::RefWriter&
     if (IsTransform(*c)) continue;
     const ComponentInfo* info = InfoOf(*c);
     if (!info) {
-      Log::Error("Resources: " + g.Path() + ": a component of unregistered type " +
-                 TypeNameOf(*c) + " is left out of the saved object");
+      Log::Error("Resources: " + g.Path() + ": a component of unregistered type " + TypeNameOf(*c) +
+                 " is left out of the saved object");
       continue;
     }
     nlohmann::json entry = {{"type", info->name}};
@@ -177,8 +177,7 @@ void PrintObject(const GameObject& g, int depth, const FieldPrinter::RefNamer& n
   for (const auto& c : g.components()) {
     if (IsTransform(*c)) continue;
     const ComponentInfo* info = InfoOf(*c);
-    out += indent + "  " + (info ? info->name : TypeNameOf(*c)) +
-           (c->enabled() ? "" : " (disabled)") + "\n";
+    out += indent + "  " + (info ? info->name : TypeNameOf(*c)) + (c->enabled() ? "" : " (disabled)") + "\n";
     FieldPrinter printer(out, depth + 2, names);
     c->Fields(printer);
   }
@@ -190,8 +189,8 @@ void ValidateObject(const GameObject& g, const ReferenceChecker::InTree& inTree,
   for (const auto& c : g.components()) {
     if (IsTransform(*c)) continue;
     const ComponentInfo* info = InfoOf(*c);
-    ReferenceChecker checker(g.Path() + ": " + (info ? info->name : TypeNameOf(*c)),
-                             inTree, emptyIsProblem, problems);
+    ReferenceChecker checker(g.Path() + ": " + (info ? info->name : TypeNameOf(*c)), inTree, emptyIsProblem,
+                             problems);
     c->Fields(checker);
   }
   for (const auto& child : g.children()) ValidateObject(*child, inTree, emptyIsProblem, problems);
@@ -350,7 +349,8 @@ std::unique_ptr<Prefab> Resources::CheckedPrefab(const std::string& text, const 
                                                  std::string& error) {
   nlohmann::json parsed;
   if (!ParseStoredJson(text, file, parsed, error)) return nullptr;
-  const StoredTextReader readBase = [](const std::string& path, std::string& baseText, std::string& baseFile) {
+  const StoredTextReader readBase = [](const std::string& path, std::string& baseText,
+                                       std::string& baseFile) {
     baseFile = path + ".json";
     const std::string full = IsSafeRelativePath(path) ? IndexedFile(baseFile) : std::string();
     return !full.empty() && ReadWholeFile(full, baseText);

@@ -48,7 +48,8 @@ std::string DescribeJson(const nlohmann::json& value) {
     case nlohmann::json::value_t::array: {
       // Short ones are shown as written; long ones by their kind.
       constexpr size_t kMaxElementsShown = 8;
-      const std::string kind = value.is_object() ? "an object" : "an array of " + std::to_string(value.size());
+      const std::string kind =
+          value.is_object() ? "an object" : "an array of " + std::to_string(value.size());
       if (value.size() > kMaxElementsShown) return kind;
       const std::string shown = Dump(value);
       return shown.size() <= kMaxShown ? shown : kind;

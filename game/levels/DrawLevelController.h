@@ -21,8 +21,8 @@ class DrawLevelController : public BaseLevelController {
   // Strokes count from 0.85 x minLength up to maxLength, world units, both inclusive.
   static constexpr float kMinLengthFactor = 0.85f;
 
-  float minLength = 0.5f;  // world units
-  float maxLength = 15.f;  // world units
+  float minLength = 0.5f;                           // world units
+  float maxLength = 15.f;                           // world units
   engine::Handle<engine::CharacterAnimation> Anim;  // may be unset
   engine::Handle<engine::GameObject> Hint;          // first child's LineRenderer traces the solution
   engine::Handle<engine::GameObject> Win;           // solved picture, used when Anim is unset

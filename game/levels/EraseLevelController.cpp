@@ -3,27 +3,28 @@
 #include <string>
 
 #include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/MaskedImage.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/res/FieldVisitor.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/res/FieldVisitor.h"
-#include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelAnimations.h"
 
 namespace {
 
 const bool kRegistered = engine::RegisterComponent<EraseLevelController>(
-    "EraseLevelController", {{"HideCue", &EraseLevelController::HideCue}, {"FinishCoverFade", &EraseLevelController::FinishCoverFade}});
+    "EraseLevelController", {{"HideCue", &EraseLevelController::HideCue},
+                             {"FinishCoverFade", &EraseLevelController::FinishCoverFade}});
 
 // The cue stays up this long before it goes.
 constexpr float kCueSeconds = 1.6f;

@@ -27,7 +27,8 @@ class EraseLevelController : public BaseLevelController {
   engine::Handle<engine::RawImage> MaskObject;  // shows the eraser's render texture
   engine::Handle<engine::GameObject> HideBase;  // may be unset
   engine::Handle<engine::GameObject> Base;
-  engine::Handle<engine::GameObject> Cue;  // may be unset: a short line over the picture after a failed stroke
+  engine::Handle<engine::GameObject>
+      Cue;  // may be unset: a short line over the picture after a failed stroke
 
   // What the cue says after a stroke that missed points / left the area.
   static constexpr const char* kCueMissedPoints = "Rub it all in one go!";

@@ -9,8 +9,8 @@ void SetShown(const engine::Handle<engine::GameObject>& picture, bool shown) {
   if (engine::GameObject* go = picture.Get()) go->SetActive(shown);
 }
 
-void SetShownRequired(const engine::Handle<engine::GameObject>& picture, bool shown, const engine::Component& level,
-                      const char* field) {
+void SetShownRequired(const engine::Handle<engine::GameObject>& picture, bool shown,
+                      const engine::Component& level, const char* field) {
   engine::GameObject* go = picture.Get();
   if (!go) {
     engine::Log::Error(std::string(level.TypeName()) + " on " + level.gameObject()->Path() + ": " + field +

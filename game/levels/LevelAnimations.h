@@ -21,8 +21,8 @@ inline constexpr const char* kEnd = "end";
 void SetShown(const engine::Handle<engine::GameObject>& picture, bool shown);
 // Shows or hides a picture the level cannot do without: an unset one logs an
 // error line naming the level and the field, and is skipped.
-void SetShownRequired(const engine::Handle<engine::GameObject>& picture, bool shown, const engine::Component& level,
-                      const char* field);
+void SetShownRequired(const engine::Handle<engine::GameObject>& picture, bool shown,
+                      const engine::Component& level, const char* field);
 
 void PlayQuest(engine::CharacterAnimation& anim);
 // "solve" once; when it completes, "end" looped.

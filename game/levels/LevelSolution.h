@@ -17,9 +17,9 @@ class LevelSolution : public engine::Component {
  public:
   using Stroke = std::vector<engine::Vector2>;
 
-  std::vector<Stroke> solution;  // world units from the level root
+  std::vector<Stroke> solution;        // world units from the level root
   std::vector<std::vector<int>> rest;  // frames at each point of solution[s]; may be empty
-  std::vector<Stroke> wrong;     // world units from the level root; may be empty
+  std::vector<Stroke> wrong;           // world units from the level root; may be empty
 
   // A stroke's points in world units, placed by the level root's current position.
   Stroke ToWorld(const Stroke& stroke) const;

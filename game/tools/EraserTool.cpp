@@ -96,7 +96,8 @@ void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   }
   // The level took the stroke back; the player is told why.
   if (EraseLevelController* erase = level_.Get(); erase && !tools.IsWin)
-    erase->ShowCue(stayedInArea ? EraseLevelController::kCueMissedPoints : EraseLevelController::kCueLeftArea);
+    erase->ShowCue(stayedInArea ? EraseLevelController::kCueMissedPoints
+                                : EraseLevelController::kCueLeftArea);
   tools.IsClear = false;
   tools.numPointPass = 0;
 }

@@ -35,7 +35,8 @@ std::vector<Vector2> Resample(const std::vector<Vector2>& line, float spacing) {
     const Vector2 a = line[i - 1];
     const Vector2 b = line[i];
     const int steps = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(a, b) / spacing)));
-    for (int k = 1; k <= steps; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+    for (int k = 1; k <= steps; ++k)
+      out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
   }
   return out;
 }
@@ -55,7 +56,8 @@ engine::LineRenderer* MapTool::PathLine() const {
 bool MapTool::BuildPath() {
   const engine::LineRenderer* path = PathLine();
   if (!path || path->positionCount() < 2) {
-    engine::Log::Error("MapTool on " + gameObject()->Path() + ": no line of two or more points to follow; no path");
+    engine::Log::Error("MapTool on " + gameObject()->Path() +
+                       ": no line of two or more points to follow; no path");
     return false;
   }
   if (!(pathWidth > 0)) {
@@ -66,7 +68,8 @@ bool MapTool::BuildPath() {
   // placement cancels out; its local units are canvas units, 128 of them to
   // the world unit, which gives the width in local units.
   const engine::Transform* root = transform();
-  if (const auto* level = gameObject()->GetComponentInParent<BaseLevelController>()) root = level->transform();
+  if (const auto* level = gameObject()->GetComponentInParent<BaseLevelController>())
+    root = level->transform();
   const engine::Affine2 rootInverse = root->LocalToWorld().Inverse();
   const engine::Affine2 toolFromRoot = (rootInverse * transform()->LocalToWorld()).Inverse();
   const engine::Affine2 lineToRoot = rootInverse * path->transform()->LocalToWorld();
@@ -78,7 +81,8 @@ bool MapTool::BuildPath() {
   for (const engine::Vector3& p : path->positions()) lines.front().push_back(toTool(p.xy()));
   for (const std::vector<Vector2>& route : routes) {
     if (route.size() < 2) {
-      engine::Log::Error("MapTool on " + gameObject()->Path() + ": a route of fewer than two points; skipped");
+      engine::Log::Error("MapTool on " + gameObject()->Path() +
+                         ": a route of fewer than two points; skipped");
       continue;
     }
     lines.emplace_back();

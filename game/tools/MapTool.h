@@ -33,16 +33,16 @@ struct engine::EnumNames<ColliderType> {
 
 class MapTool : public engine::Component {
  public:
-  std::string levelName;                                     // the level being authored, e.g. "Level4"
-  ColliderType colliderType = ColliderType::Circle;          // what the path is built of
-  engine::Handle<engine::Transform> levelParent;             // where the authored level sits
-  engine::Handle<engine::GameObject> animObject;             // the level's animated object
-  engine::Handle<DrawLevelController> drawLevel;             // the level being authored
-  engine::Handle<engine::GameObject> hintObject;             // its hint drawing
-  engine::Handle<engine::Collider2D> hintCollider;           // collider drawn along the hint, if any
-  engine::Handle<engine::LineRenderer> line;                 // the line the path follows (default: the hint line)
-  float multiBy = 100;                                       // scale from line units to authoring units
-  float pathWidth = 0.8f;                                    // width of the built path, world units
+  std::string levelName;                             // the level being authored, e.g. "Level4"
+  ColliderType colliderType = ColliderType::Circle;  // what the path is built of
+  engine::Handle<engine::Transform> levelParent;     // where the authored level sits
+  engine::Handle<engine::GameObject> animObject;     // the level's animated object
+  engine::Handle<DrawLevelController> drawLevel;     // the level being authored
+  engine::Handle<engine::GameObject> hintObject;     // its hint drawing
+  engine::Handle<engine::Collider2D> hintCollider;   // collider drawn along the hint, if any
+  engine::Handle<engine::LineRenderer> line;         // the line the path follows (default: the hint line)
+  float multiBy = 100;                               // scale from line units to authoring units
+  float pathWidth = 0.8f;                            // width of the built path, world units
   // More routes the path also covers, each a line of points in the path
   // line's own units (the hint line's), for riddles with several answers.
   std::vector<std::vector<engine::Vector2>> routes;

@@ -93,8 +93,8 @@ void PlayerController::OnStartLevel(LevelType levelType) {
   const LevelKind* kind = LevelKinds::For(*level);
   if (kind && kind->levelType != levelType) {
     engine::Log::Error("PlayerController: the level \"" + level->gameObject()->name + "\" is a " +
-                       level->TypeName() + " (a " + LevelTypeName(kind->levelType) + " level), not a level of type " +
-                       LevelTypeName(levelType) + "; the tools stay off");
+                       level->TypeName() + " (a " + LevelTypeName(kind->levelType) +
+                       " level), not a level of type " + LevelTypeName(levelType) + "; the tools stay off");
     return Disarm();
   }
   if (!kind) {
@@ -198,7 +198,9 @@ void PlayerController::OnTouchCanceled() {
 
 void PlayerController::SetTool(engine::Transform* picture) { tool.Reset(picture); }
 
-engine::Collider2D* PlayerController::PointTest(engine::Vector2 world) const { return PointTest(world, raycastMask); }
+engine::Collider2D* PlayerController::PointTest(engine::Vector2 world) const {
+  return PointTest(world, raycastMask);
+}
 
 engine::Collider2D* PlayerController::PointTest(engine::Vector2 world, int mask) const {
   return engine::Physics2D::Raycast(world, {0, 0}, kCastDistance, mask).collider;

@@ -25,7 +25,6 @@ class LineRenderer;
 class RenderTexture;
 }  // namespace engine
 
-
 class PlayerController : public engine::Component {
  public:
   static inline PlayerController* Ins = nullptr;
@@ -113,8 +112,8 @@ class PlayerController : public engine::Component {
   void Disarm();
 
   LevelType curLevelType = LevelType::Draw;
-  std::unique_ptr<TouchTool> armedTool_;   // made by the armed level's kind
-  engine::Handle<engine::Transform> tool;  // what follows the finger
+  std::unique_ptr<TouchTool> armedTool_;                // made by the armed level's kind
+  engine::Handle<engine::Transform> tool;               // what follows the finger
   std::shared_ptr<engine::RenderTexture> eraseTexture;  // screen-sized, EraseCam draws into it
-  engine::Handle<engine::AudioSource> playSFX;  // looping tool sound of this stroke
+  engine::Handle<engine::AudioSource> playSFX;          // looping tool sound of this stroke
 };

@@ -113,7 +113,8 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
       {{"--seed", "-1"}, "--seed \"-1\": expected a whole number"},
       {{"--seed", "18446744073709551616"}, "expected a whole number from 0 to 18446744073709551615"},
       {{"--screenshot", Path("a.png@-1")}, "from 1"},
-      {{"--script", Path("play.jsonl"), "--record", Path("play.jsonl")}, "that is the input file being played"},
+      {{"--script", Path("play.jsonl"), "--record", Path("play.jsonl")},
+       "that is the input file being played"},
       {{"--script", "/dev/zero"}, "/dev/zero: larger than"},
   };
   Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n");

@@ -66,13 +66,12 @@ TEST(AdsKey, NeverReachesALogAFileOrTheOutput) {
 
   // Level 1 won from the developer panel at frame 260, its interstitial at
   // the two-second mark, the next level at frame 560, won again.
-  std::ofstream(dir / "script.jsonl")
-      << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
-         "\n"
-      << R"({"frame": 560, "press": "Gameplay/Bottom/NextButton"})"
-         "\n"
-      << R"({"frame": 620, "press": "Gameplay/DevPanel/Panel/WinButton"})"
-         "\n";
+  std::ofstream(dir / "script.jsonl") << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+                                         "\n"
+                                      << R"({"frame": 560, "press": "Gameplay/Bottom/NextButton"})"
+                                         "\n"
+                                      << R"({"frame": 620, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+                                         "\n";
   ASSERT_EQ(RunProgram({"--headless", "--frames", "800", "--dev", "--log-level", "info", "--prefs",
                         (dir / "prefs").string(), "--script", (dir / "script.jsonl").string(), "--screenshot",
                         (dir / "ad.png@420").string(), "--screenshot", (dir / "end.png")},

@@ -30,7 +30,8 @@ void ToolsBoot::BootToLevel(int level) {
       return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
     };
   }
-  GameplayManager::Ins->UpdateBar.Subscribe([this](float fill, bool effect) { bars.emplace_back(fill, effect); });
+  GameplayManager::Ins->UpdateBar.Subscribe(
+      [this](float fill, bool effect) { bars.emplace_back(fill, effect); });
   PlayerController::Ins->PauseTutorial.Subscribe([this] { ++pauses; });
   PlayerController::Ins->ResumeTutorial.Subscribe([this] { ++resumes; });
   // The loading screen fills for 3 s and slides away.

@@ -86,7 +86,7 @@ TEST_F(ToolsPlay, PenStrokeOnThePathWithinBoundsWins) {
   EXPECT_TRUE(Tools().IsTouched);
   EXPECT_EQ(pauses, 1);
   EXPECT_TRUE(Tools().toolTransform()->gameObject()->activeSelf());  // the pen shows at the landing
-  EXPECT_FALSE(Tools().IsToolSoundPlaying());                       // no sound before it moves
+  EXPECT_FALSE(Tools().IsToolSoundPlaying());                        // no sound before it moves
   Move(At(-1.4f, 0));
   EXPECT_TRUE(Tools().IsToolSoundPlaying());
   for (float x = -1.3f; x <= 1.01f; x += 0.1f) Move(At(x, 0));
@@ -114,7 +114,7 @@ TEST_F(ToolsPlay, StrokeThatLeavesThePathStopsReportingAndNeverWins) {
   Move(At(-0.5f, 1.5f));  // off the path
   EXPECT_FALSE(Tools().IsClear);
   for (float x = -0.5f; x <= 1.6f; x += 0.1f) Move(At(x, 0));  // back on it, long enough
-  EXPECT_EQ(bars.size(), reportsOnPath);                      // nothing reported after leaving
+  EXPECT_EQ(bars.size(), reportsOnPath);                       // nothing reported after leaving
   const int buzzes = engine::Device::VibrateCount();
   Up(At(1.6f, 0));
   EXPECT_FALSE(IsWin());

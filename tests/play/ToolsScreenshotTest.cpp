@@ -4,23 +4,23 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/ads/AdNetwork.h"
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "game/levels/checker/LevelChecker.h"
-#include "game/tools/PlayerController.h"
-#include "tests/play/ToolsBoot.h"
-#include "engine/anim/CharacterAnimation.h"
-#include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/core/BaseLevelController.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/EraseLevelController.h"
-#include "engine/ads/AdNetwork.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PenTool.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
+#include "game/tools/PlayerController.h"
+#include "tests/play/ToolsBoot.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
       for (float y = 0.2f; y <= 3.001f; y += 0.2f) Move(stroke[2] + Vector2{0, y});
     Step();
     const Vector2 rubbed = stroke[1];
-    EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)), 60)
+    EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)),
+              60)
         << "the fog is gone under the finger";
     Up(c.leaveArea ? stroke[2] + Vector2{0, 3} : stroke[2]);
     EXPECT_FALSE(IsWin());
@@ -108,7 +109,8 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
     if (!c.leaveArea) {
       ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_cue.png")));
     }
-    EXPECT_LT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)), 12)
+    EXPECT_LT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)),
+              12)
         << "the fog is back where it was rubbed";
     // The cue goes by itself, and the whole way still solves the level.
     StepSeconds(2);

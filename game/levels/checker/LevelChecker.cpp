@@ -157,8 +157,8 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
     if (!levelcheck::PlayGesture(gesture))
       return check.Problem(gesture.what + " lands on a button at " + levelcheck::Fmt(gesture.points.front()));
-    if (!manager.IsWin) check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) +
-                                      " does not win");
+    if (!manager.IsWin)
+      check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) + " does not win");
   }
 }
 

@@ -11,9 +11,9 @@
 #include "engine/render/LineRenderer.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/DrawRoutes.h"
-#include "game/tools/MapTool.h"
 #include "game/levels/LevelKind.h"
 #include "game/levels/checker/LevelValidation.h"
+#include "game/tools/MapTool.h"
 #include "game/tools/PenTool.h"
 
 namespace {

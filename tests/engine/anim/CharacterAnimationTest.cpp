@@ -1,10 +1,9 @@
-#include "engine/anim/CharacterAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/CharacterAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,7 +71,7 @@ TEST_F(CharacterAnimationTest, LoopedClipMovesFromRestAndWraps) {
   ASSERT_TRUE(anim->SetAnimation(0, "quest", true));
   anim->Advance(0.5f);
   EXPECT_FLOAT_EQ(bee->localPosition().y, 2);  // rest 1 + offset 1
-  anim->Advance(0.75f);                         // 1.25 s: wrapped to 0.25
+  anim->Advance(0.75f);                        // 1.25 s: wrapped to 0.25
   EXPECT_NEAR(bee->localPosition().y, 1.5f, 1e-4);
   EXPECT_EQ(anim->currentAnimation(), "quest");
 }

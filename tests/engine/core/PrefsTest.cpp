@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -80,7 +80,8 @@ TEST_F(PrefsTest, ValuesSurviveReopeningAndKeepTheirType) {
 
   const json stored = json::parse(Read(File()));
   EXPECT_EQ(stored, json({{"CurLevel", 12}, {"Name", "5"}, {"IsSFXOn", 0}}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary files left";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "temporary files left";
 
   Prefs::DeleteAll();
   Prefs::Open(dir.string());
@@ -240,9 +241,7 @@ TEST_F(PrefsTest, ABatchStoresItsChangesInOneSave) {
     EXPECT_EQ(json::parse(Read(File())), json({{"CurLevel", 4}, {"CurPlayingLevel", 4}}));
   }
   EXPECT_EQ(Prefs::SavesWritten(), before + 1);
-  {
-    Prefs::Batch unchanged;
-  }
+  { Prefs::Batch unchanged; }
   EXPECT_EQ(Prefs::SavesWritten(), before + 1);
 }
 
@@ -258,7 +257,11 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
   const fs::path outside = dir.string() + "_outside.json";
   const Case cases[] = {
       {"a folder", [&] { fs::create_directories(File()); }, "Is a directory"},
-      {"a link", [&] { std::ofstream(outside) << R"({"CurLevel": 9})"; fs::create_symlink(outside, File()); },
+      {"a link",
+       [&] {
+         std::ofstream(outside) << R"({"CurLevel": 9})";
+         fs::create_symlink(outside, File());
+       },
        "a link"},
       {"no permission",
        [&] {
@@ -280,7 +283,7 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(Prefs::GetInt("CurLevel", 1), 1);
     Prefs::SetInt("CurLevel", 2);
     Prefs::SetInt("CurPlayingLevel", 2);
-    EXPECT_EQ(Prefs::GetInt("CurLevel"), 2);  // play goes on in memory
+    EXPECT_EQ(Prefs::GetInt("CurLevel"), 2);         // play goes on in memory
     EXPECT_EQ(Log::CapturedErrors("not saved"), 2);  // each failed save, once
     EXPECT_TRUE(CorruptFiles().empty());
     EXPECT_TRUE(fs::exists(fs::symlink_status(File())));

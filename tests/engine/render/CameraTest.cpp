@@ -66,10 +66,10 @@ TEST_F(CameraTest, CanvasFillsTheWindowAboveTheBanner) {
     Vector2 canvas;
   };
   const Case cases[] = {
-      {720, 1280, 0, {720, 1280}},   // 9:16
-      {600, 800, 0, {960, 1280}},    // 3:4 tablet: wider
-      {360, 800, 0, {720, 1600}},    // 9:20 tall phone: taller
-      {720, 1380, 100, {720, 1280}}, // the banner's strip is not the canvas's
+      {720, 1280, 0, {720, 1280}},    // 9:16
+      {600, 800, 0, {960, 1280}},     // 3:4 tablet: wider
+      {360, 800, 0, {720, 1600}},     // 9:20 tall phone: taller
+      {720, 1380, 100, {720, 1280}},  // the banner's strip is not the canvas's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " banner " << c.banner);

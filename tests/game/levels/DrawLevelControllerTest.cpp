@@ -1,9 +1,8 @@
-#include "game/levels/DrawLevelController.h"
-
 #include <cmath>
 #include <limits>
 
 #include "engine/anim/CharacterAnimation.h"
+#include "game/levels/DrawLevelController.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace {
@@ -46,7 +45,8 @@ TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
     bars.clear();
     const std::vector<bool> verdicts = Check(*level, par{c.length});
     ASSERT_EQ(verdicts.size(), 1u);
-    EXPECT_EQ(verdicts[0], c.accepted) << "length " << c.length << " in " << c.minLength << ".." << c.maxLength;
+    EXPECT_EQ(verdicts[0], c.accepted)
+        << "length " << c.length << " in " << c.minLength << ".." << c.maxLength;
     ASSERT_EQ(bars.size(), 1u);
     // Accepted: the bar shows the full stroke; rejected: it drops to 0, not the stroke's fraction.
     EXPECT_FLOAT_EQ(bars[0].first, c.accepted ? 1.f : 0.f);
@@ -105,8 +105,8 @@ TEST_F(DrawLevel, AnimationLeavesPicturesAloneAndEndFollowsSolve) {
 }
 
 TEST_F(DrawLevel, MissingRequiredPictureIsLoggedNotFatal) {
-  DrawLevelController* level =
-      Build<DrawLevelController>(R"({"version": 1, "name": "Draw", "components": [{"type": "DrawLevelController"}]})");
+  DrawLevelController* level = Build<DrawLevelController>(
+      R"({"version": 1, "name": "Draw", "components": [{"type": "DrawLevelController"}]})");
   level->OnLevelStart();
   level->OnLevelEnd();
   EXPECT_GE(engine::Log::CapturedErrors("Hint is not set"), 1);

@@ -1,6 +1,5 @@
-#include "game/levels/EraseLevelController.h"
-
 #include "engine/physics/CircleCollider2D.h"
+#include "game/levels/EraseLevelController.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace {
@@ -9,7 +8,8 @@ std::string EraseJson(bool hideBase, int points = 3) {
   std::string refs, objects;
   for (int i = 0; i < points; ++i) {
     refs += std::string(i ? ", " : "") + "\"#P" + std::to_string(i) + "\"";
-    objects += R"(, {"name": "P)" + std::to_string(i) + R"(", "layer": 6, "components": [{"type": "CircleCollider2D"}]})";
+    objects += R"(, {"name": "P)" + std::to_string(i) +
+               R"(", "layer": 6, "components": [{"type": "CircleCollider2D"}]})";
   }
   return R"({"version": 1, "name": "Erase",
   "components": [{"type": "EraseLevelController", "levelType": 0, "levelComment": "?", "Point": [)" +

@@ -1,5 +1,3 @@
-#include "game/levels/checker/LevelChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "engine/res/StoredJson.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -18,7 +17,8 @@ namespace {
 // Level files shipped: Level1.json, Level2.json, ... without gaps.
 int LevelFileCount() {
   int n = 0;
-  while (std::filesystem::exists(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n + 1) + ".json")))
+  while (std::filesystem::exists(
+      engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(n + 1) + ".json")))
     ++n;
   return n;
 }
@@ -53,7 +53,8 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
   const Case cases[] = {
       {"a solution off the path", DrawLevel("", "[[[-1.5, 1.5], [1.5, 1.5]]]"), "the solution does not win"},
       {"a solution too short", DrawLevel("", "[[[-1, 0], [-0.5, 0]]]"), "the solution does not win"},
-      {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"), "minLength 0 must be above 0"},
+      {"minLength of 0", DrawLevel(R"(, "minLength": 0)", "[[[-1, 0], [1, 0]]]"),
+       "minLength 0 must be above 0"},
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
   };

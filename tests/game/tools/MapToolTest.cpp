@@ -1,16 +1,15 @@
-#include "game/tools/MapTool.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/res/Resources.h"
+#include "game/tools/MapTool.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ std::string DrawLevel(const std::string& mapTool) {
   return R"({"version": 1, "name": "Level", "rect": {},
   "components": [{"type": "DrawLevelController", "levelType": 1, "Hint": "#World/Hint"}],
   "children": [{"name": "World", "transform": {"scale": [128, 128]}, "children": [
-    {"name": "Path", "transform": {"position": [0, -0.5]}, "components": [)" + mapTool + R"(]},
+    {"name": "Path", "transform": {"position": [0, -0.5]}, "components": [)" +
+         mapTool + R"(]},
     {"name": "Hint", "children": [{"name": "Line", "components": [
       {"type": "LineRenderer", "useWorldSpace": false, "positions": [[-2, 0], [0, 0], [0, 2]]}]}]}]}]})";
 }
@@ -60,18 +60,22 @@ TEST(MapTool, PathIsBuiltFromTheHintLineWhenTheLevelIsMade) {
     // Levels sit on the canvas, whose units are 1/128 of a world unit.
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->transform()->SetLocalScale({1 / 128.f, 1 / 128.f, 1});
-    engine::GameObject* level = engine::Resources::BuildFromText(DrawLevel(c.mapTool), "level.json", canvas->transform());
+    engine::GameObject* level =
+        engine::Resources::BuildFromText(DrawLevel(c.mapTool), "level.json", canvas->transform());
     ASSERT_NE(level, nullptr) << c.what;
     engine::Engine::Get().Step(1 / 60.f);
     const int pathMask = engine::LayerMask::Of({engine::Layer::PassBox});
     const auto colliders = level->GetComponentsInChildren<engine::Collider2D>(true);
     EXPECT_EQ(colliders.size(), c.pieces) << c.what;
-    for (const engine::Collider2D* piece : colliders) EXPECT_EQ(piece->gameObject()->layer, engine::Layer::PassBox);
+    for (const engine::Collider2D* piece : colliders)
+      EXPECT_EQ(piece->gameObject()->layer, engine::Layer::PassBox);
     // On the line (world units, the path object 0.5 below the line's object) and off it.
     for (const engine::Vector2 on : {engine::Vector2{-1.9f, 0}, {-0.8f, 0.2f}, {0, 1.2f}, {0.15f, 1.9f}})
-      EXPECT_NE(engine::Physics2D::OverlapPoint(on, pathMask), nullptr) << c.what << " at " << on.x << ", " << on.y;
+      EXPECT_NE(engine::Physics2D::OverlapPoint(on, pathMask), nullptr)
+          << c.what << " at " << on.x << ", " << on.y;
     for (const engine::Vector2 off : {engine::Vector2{-1, 0.5f}, {0.6f, 1}, {1, 0}})
-      EXPECT_EQ(engine::Physics2D::OverlapPoint(off, pathMask), nullptr) << c.what << " at " << off.x << ", " << off.y;
+      EXPECT_EQ(engine::Physics2D::OverlapPoint(off, pathMask), nullptr)
+          << c.what << " at " << off.x << ", " << off.y;
     engine::Scene::Active().Clear();
   }
 }
