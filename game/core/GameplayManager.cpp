@@ -146,6 +146,8 @@ void GameplayManager::AfterCheck(bool solved) {
   }
   if (curLevelType != LevelType::Scan) Vibrate();
   if (Failed.HasSubscribers()) Failed.Raise();
+  // The lose mark's flash: a scan level's every early find counts as failed.
+  if (curLevelType != LevelType::Scan && CheckFailed.HasSubscribers()) CheckFailed.Raise();
 }
 
 void GameplayManager::RecordWin() {

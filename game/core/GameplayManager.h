@@ -28,6 +28,9 @@ class GameplayManager : public engine::Component {
   engine::Event<> Win;                   // the live level was won
   engine::Event<float> Lose;             // a wrong item; seconds the game over shows
   engine::Event<float, bool> UpdateBar;  // progress 0..1, and whether to animate
+  // The level answered a check with "not solved" (not raised on scan levels,
+  // whose finds below the count are no failure): the screen shows its mark.
+  engine::Event<> CheckFailed;
   // A level was made and started, by any path (next, previous, replay, go
   // to, the first open): screens put themselves back to a level's start.
   engine::Event<int> LevelCreated;

@@ -3,6 +3,7 @@
 // part of the picture; the eraser rubs it away through MaskObject and counts
 // the pass points it crosses while it stays inside the erase area. One stroke
 // that crosses every point solves the level.
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class CharacterAnimation;
 class CircleCollider2D;
+class GameObject;
 class RawImage;
 }  // namespace engine
 
@@ -25,6 +27,14 @@ class EraseLevelController : public BaseLevelController {
   engine::Handle<engine::RawImage> MaskObject;  // shows the eraser's render texture
   engine::Handle<engine::GameObject> HideBase;  // may be unset
   engine::Handle<engine::GameObject> Base;
+  engine::Handle<engine::GameObject>
+      Cue;  // may be unset: a short line over the picture after a failed stroke
+
+  // What the cue says after a stroke that missed points / left the area.
+  static constexpr const char* kCueMissedPoints = "Rub it all in one go!";
+  static constexpr const char* kCueLeftArea = "Stay on the picture!";
+  // How long the cover takes to come back over a failed stroke, seconds.
+  static constexpr float kCoverFadeSeconds = 0.3f;
 
   EraseLevelController() { levelType = LevelType::Erase; }
 
@@ -37,10 +47,20 @@ class EraseLevelController : public BaseLevelController {
   int PointCount() const { return static_cast<int>(Point.size()); }
   // Every pass point can be crossed again (after a failed or abandoned stroke).
   void EnableAllPoints();
+  // A failed or abandoned stroke is taken back: the cover fades in over what
+  // it rubbed out, then the erase texture is cleared.
+  void FadeCoverBack();
+  // Ends a fade at once (a new stroke starts): the texture is cleared now.
+  void FinishCoverFade();
+  bool IsCoverFading() const { return !coverFades.empty(); }
+  // Shows `line` on the cue for a moment; nothing without a Cue.
+  void ShowCue(const std::string& line);
+  void HideCue();
 
   void Fields(engine::FieldVisitor& v) override;
 
  private:
   bool HasPoints();
   bool reportedNoPoints = false;
+  std::vector<engine::Handle<engine::GameObject>> coverFades;  // copies of the covers fading in
 };

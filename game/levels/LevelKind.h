@@ -69,6 +69,9 @@ struct LevelKind {
   // Gestures that solve the level when its file stores no solution (the draw
   // level's hint line); empty when the kind has no such source.
   std::function<std::vector<CheckGesture>(const BaseLevelController&)> defaultSolution = {};
+  // Other gestures that must each win on their own, from a fresh start (the
+  // other routes a player would draw); empty when the kind has none.
+  std::function<std::vector<CheckGesture>(const BaseLevelController&)> otherSolutions = {};
   // Gestures that must not win, made from the live level and its solution.
   // The checker loads the level afresh before each one.
   std::function<std::vector<CheckGesture>(const BaseLevelController&,

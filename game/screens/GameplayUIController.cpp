@@ -45,6 +45,9 @@ constexpr const char* kFillBarTween = "FillBarUpdate";
 constexpr float kMarkPopSeconds = 0.6f;
 constexpr float kWinPresentationSeconds = 2.f;
 constexpr float kLoseHideLead = 0.8f;
+// A failed attempt's mark: pops in quickly and goes again.
+constexpr float kFailMarkPopSeconds = 0.3f;
+constexpr float kFailMarkSeconds = 0.9f;
 constexpr int kNextPressesPerHintHand = 4;
 constexpr int kHintTeachingLevel = 3;
 
@@ -151,6 +154,7 @@ void GameplayUIController::Start() {
     manager->HintHand = HintHand;
     manager->LevelCreated.Subscribe(this, [this](int) { OnLevelCreated(); });
     manager->WrappedToFirst.Subscribe(this, [this] { wrappedToFirst = true; });
+    manager->CheckFailed.Subscribe(this, [this] { FlashLoseMark(); });
   } else {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
@@ -461,6 +465,17 @@ void GameplayUIController::OnLose(float showTime) {
 }
 
 void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
+
+void GameplayUIController::FlashLoseMark() {
+  engine::Image* lose = LoseIcon.Get();
+  if (!lose) return;
+  SetShown(LoseIcon, true);
+  engine::Tweens::KillTarget(lose->transform());
+  lose->transform()->SetLocalScale({0, 0, 0});
+  engine::Tweens::Scale(lose->transform(), 1.f, kFailMarkPopSeconds).SetEase(engine::Ease::OutBack);
+  engine::CancelInvoke(this, "TurnOffLose");
+  engine::Invoke(this, "TurnOffLose", kFailMarkSeconds);
+}
 
 void GameplayUIController::UpdateBar(float num, bool HaveEffect) {
   engine::Tweens::Kill(kFillBarTween);

@@ -69,6 +69,8 @@ class GameplayUIController : public BaseUIMenu {
   void WaitShowAds();
   void OnLose(float showTime);
   void TurnOffLose();
+  // A failed attempt: the failure mark pops up for a moment; nothing else changes.
+  void FlashLoseMark();
   void UpdateBar(float num, bool HaveEffect);
 
   // The bar's text for a fill of num (0..1): "12%"; halves round to even.

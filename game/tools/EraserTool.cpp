@@ -57,6 +57,9 @@ bool EraserTool::Landing(PlayerController& tools, engine::Vector2 world) {
   if (tools.EnsureEraseTexture())
     if (EraseLevelController* erase = level_.Get())
       if (engine::RawImage* mask = erase->MaskObject.Get()) mask->texture = tools.eraseRenderTextureShared();
+  // The cover of a failed stroke may still be fading in: it is back now, so
+  // the new stroke rubs an untouched picture.
+  if (EraseLevelController* erase = level_.Get()) erase->FinishCoverFade();
   if (engine::LineRenderer* line = tools.EraseLine.Get())
     line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
   CircleTest(tools, world);
@@ -84,12 +87,17 @@ void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   tools.StopToolSound();
   if (engine::LineRenderer* line = tools.EraseLine.Get()) line->Clear();
   tools.HideTool();
+  const bool stayedInArea = tools.IsClear;
   if (tools.IsClear && !tools.IsWin) {
     tools.SendCheckWin(par{int32_t{tools.numPointPass}});
   } else {
     tools.Vibrate();
     tools.SendCheckWin(par{int32_t{0}});
   }
+  // The level took the stroke back; the player is told why.
+  if (EraseLevelController* erase = level_.Get(); erase && !tools.IsWin)
+    erase->ShowCue(stayedInArea ? EraseLevelController::kCueMissedPoints
+                                : EraseLevelController::kCueLeftArea);
   tools.IsClear = false;
   tools.numPointPass = 0;
 }
@@ -98,7 +106,10 @@ void EraserTool::Cancel(PlayerController& tools) {
   tools.HideTool();
   // The eraser switched off the points it crossed; a stroke that is never
   // judged must hand them back, or the level could not be solved any more.
-  if (EraseLevelController* erase = level_.Get()) erase->EnableAllPoints();
+  if (EraseLevelController* erase = level_.Get()) {
+    erase->EnableAllPoints();
+    erase->FadeCoverBack();
+  }
   tools.numPointPass = 0;
   tools.SendFillBar(par{int32_t{0}}, false);
 }

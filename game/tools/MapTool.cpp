@@ -73,10 +73,20 @@ bool MapTool::BuildPath() {
   const engine::Affine2 rootInverse = root->LocalToWorld().Inverse();
   const engine::Affine2 toolFromRoot = (rootInverse * transform()->LocalToWorld()).Inverse();
   const engine::Affine2 lineToRoot = rootInverse * path->transform()->LocalToWorld();
-  std::vector<Vector2> points;
-  for (const engine::Vector3& p : path->positions()) {
-    const Vector2 inRoot = path->useWorldSpace ? rootInverse.Apply(p.xy()) : lineToRoot.Apply(p.xy());
-    points.push_back(toolFromRoot.Apply(inRoot));
+  const auto toTool = [&](Vector2 p) {
+    const Vector2 inRoot = path->useWorldSpace ? rootInverse.Apply(p) : lineToRoot.Apply(p);
+    return toolFromRoot.Apply(inRoot);
+  };
+  std::vector<std::vector<Vector2>> lines(1);
+  for (const engine::Vector3& p : path->positions()) lines.front().push_back(toTool(p.xy()));
+  for (const std::vector<Vector2>& route : routes) {
+    if (route.size() < 2) {
+      engine::Log::Error("MapTool on " + gameObject()->Path() +
+                         ": a route of fewer than two points; skipped");
+      continue;
+    }
+    lines.emplace_back();
+    for (const Vector2& p : route) lines.back().push_back(toTool(p));
   }
   const float toolScale = std::max(toolFromRoot.ApplyVector({1, 0}).Magnitude(), 1e-6f);
   const float unitsPerWorld = root == transform() ? 1.f : engine::Screen::kUnitsPerWorldUnit;
@@ -88,25 +98,27 @@ bool MapTool::BuildPath() {
     g->layer = engine::Layer::PassBox;
     return g;
   };
-  if (colliderType == ColliderType::Circle) {
-    for (const Vector2& p : Resample(points, halfWidth)) {
-      auto* circle = piece()->AddComponent<engine::CircleCollider2D>();
-      circle->offset = p;
-      circle->radius = halfWidth;
+  for (const std::vector<Vector2>& points : lines) {
+    if (colliderType == ColliderType::Circle) {
+      for (const Vector2& p : Resample(points, halfWidth)) {
+        auto* circle = piece()->AddComponent<engine::CircleCollider2D>();
+        circle->offset = p;
+        circle->radius = halfWidth;
+      }
+      continue;
     }
-    return true;
-  }
-  // One box per segment, stretched by half the width at both ends, so the
-  // pieces overlap at the bends.
-  for (size_t i = 1; i < points.size(); ++i) {
-    const Vector2 a = points[i - 1];
-    const Vector2 b = points[i];
-    const float length = Vector2::Distance(a, b);
-    if (length < 1e-4f) continue;
-    const Vector2 along = (b - a) / length * halfWidth;
-    const Vector2 across{-along.y, along.x};
-    piece()->AddComponent<engine::PolygonCollider2D>()->points = {a - along - across, b + along - across,
-                                                                  b + along + across, a - along + across};
+    // One box per segment, stretched by half the width at both ends, so the
+    // pieces overlap at the bends.
+    for (size_t i = 1; i < points.size(); ++i) {
+      const Vector2 a = points[i - 1];
+      const Vector2 b = points[i];
+      const float length = Vector2::Distance(a, b);
+      if (length < 1e-4f) continue;
+      const Vector2 along = (b - a) / length * halfWidth;
+      const Vector2 across{-along.y, along.x};
+      piece()->AddComponent<engine::PolygonCollider2D>()->points = {a - along - across, b + along - across,
+                                                                    b + along + across, a - along + across};
+    }
   }
   return true;
 }
@@ -122,6 +134,7 @@ void MapTool::Fields(engine::FieldVisitor& v) {
   v.Field("line", line);
   v.Field("multiBy", multiBy);
   v.Field("pathWidth", pathWidth);  // world units
+  v.Field("routes", routes);        // lines of [x, y], the path line's units
 }
 
 void MapTool::CreateModelCollider() {

@@ -6,11 +6,13 @@
 // stored once, as the hint line, and a designer who moves the line moves the
 // path. CreateModelCollider is the authoring operation of the same name.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "engine/res/EnumNames.h"
 
 namespace engine {
@@ -40,7 +42,10 @@ class MapTool : public engine::Component {
   engine::Handle<engine::Collider2D> hintCollider;   // collider drawn along the hint, if any
   engine::Handle<engine::LineRenderer> line;         // the line the path follows (default: the hint line)
   float multiBy = 100;                               // scale from line units to authoring units
-  float pathWidth = 0.6f;                            // width of the built path, world units
+  float pathWidth = 0.8f;                            // width of the built path, world units
+  // More routes the path also covers, each a line of points in the path
+  // line's own units (the hint line's), for riddles with several answers.
+  std::vector<std::vector<engine::Vector2>> routes;
 
   // Replaces the polygon collider this tool built last (switched off at once,
   // freed at the end of the frame) with a new one on its own object.

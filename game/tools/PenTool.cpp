@@ -2,14 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
+
+namespace {
+const engine::Color kFailedStrokeColor{0.93f, 0.2f, 0.24f, 1.f};
+}  // namespace
 
 bool PenTool::Arm(PlayerController& tools, BaseLevelController& /*level*/) {
   tools.SetTool(tools.DrawPen.Get());
+  // A flash of the level before ends first, giving the line its own colour back.
+  engine::Tweens::Kill(kFailTween, true);
+  if (engine::LineRenderer* line = tools.DrawLine.Get()) lineColor_ = line->color;
   return true;
 }
 
 bool PenTool::Landing(PlayerController& tools, engine::Vector2 world) {
+  StopFlash(tools);
   if (engine::LineRenderer* line = tools.DrawLine.Get())
     line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
   // A stroke that starts off the path is drawn, but can never win.
@@ -41,7 +51,6 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
 
 void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   tools.StopToolSound();
-  if (engine::LineRenderer* line = tools.DrawLine.Get()) line->Clear();
   tools.HideTool();
   if (tools.IsClear && !tools.IsWin) {
     tools.SendCheckWin(par{tools.lineLong});
@@ -49,11 +58,53 @@ void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
     tools.Vibrate();
     tools.SendFillBar(par{0.f}, false);
   }
+  // A win ends the level and its picture takes over; anything else failed.
+  if (tools.IsWin) {
+    if (engine::LineRenderer* line = tools.DrawLine.Get()) line->Clear();
+  } else {
+    FlashFailedStroke(tools);
+  }
   tools.IsClear = false;
   tools.lineLong = 0;
 }
 
 void PenTool::Cancel(PlayerController& tools) {
+  StopFlash(tools);
   tools.HideTool();
   tools.SendFillBar(par{0.f}, false);
+}
+
+void PenTool::FlashFailedStroke(PlayerController& tools) {
+  if (SoundManager::Ins) SoundManager::Ins->PlaySFX(kLoseSfx, false);
+  engine::LineRenderer* line = tools.DrawLine.Get();
+  if (!line) return;
+  if (line->positionCount() < 2) return line->Clear();
+  engine::Tweens::Kill(kFailTween);
+  flashing_ = true;
+  line->color = kFailedStrokeColor;
+  const engine::Handle<engine::LineRenderer> target(line);
+  const engine::Color own = lineColor_;
+  engine::Tweens::To([target] { return target ? target->color.a : 0.f; },
+                     [target](float a) {
+                       if (engine::LineRenderer* l = target.Get()) l->color.a = a;
+                     },
+                     0.f, kFailFadeSeconds)
+      .SetTarget(line)
+      .SetId(kFailTween)
+      .OnComplete([target, own] {
+        if (engine::LineRenderer* l = target.Get()) {
+          l->Clear();
+          l->color = own;
+        }
+      });
+}
+
+void PenTool::StopFlash(PlayerController& tools) {
+  if (!flashing_) return;
+  flashing_ = false;
+  engine::Tweens::Kill(kFailTween);
+  if (engine::LineRenderer* line = tools.DrawLine.Get()) {
+    line->Clear();
+    line->color = lineColor_;
+  }
 }

@@ -3,15 +3,29 @@
 // DrawLine, measures its length and tests every step against the path; the
 // bar follows the length while the stroke stays on the path, and the lift of
 // a stroke that stayed on it asks the draw level for a verdict.
+#include "engine/core/Types.h"
 #include "game/tools/TouchTool.h"
 
 class PenTool : public TouchTool {
  public:
   static constexpr int kDrawSfx = 1;
+  static constexpr int kLoseSfx = 4;
+  // A failed stroke stays on screen this long, red, fading out (seconds).
+  static constexpr float kFailFadeSeconds = 0.3f;
+  static constexpr const char* kFailTween = "FailedStroke";
 
   bool Arm(PlayerController& tools, BaseLevelController& level) override;
   bool Landing(PlayerController& tools, engine::Vector2 world) override;
   void Move(PlayerController& tools, engine::Vector2 world) override;
   void Lift(PlayerController& tools, engine::Vector2 world) override;
   void Cancel(PlayerController& tools) override;
+
+ private:
+  // The stroke turns red and fades out, with the lose sound, so the player
+  // sees which line did not count.
+  void FlashFailedStroke(PlayerController& tools);
+  // Ends a flash at once: the line is empty and has its own colour again.
+  void StopFlash(PlayerController& tools);
+  engine::Color lineColor_ = engine::Color::Black();
+  bool flashing_ = false;
 };

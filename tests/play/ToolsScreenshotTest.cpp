@@ -5,15 +5,22 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/core/BaseLevelController.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/EraseLevelController.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/tools/PenTool.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
 
@@ -71,25 +78,63 @@ TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
   Up(mid);
 }
 
-TEST_F(ToolsScreens, EraseLevelAfterAPartialRubShowsTheHole) {
+// A stroke that misses points is taken back where the player sees it: the
+// hole shows while the finger rubs, the cover fades back over it after the
+// lift, a cue says what went wrong, and the bar is empty again.
+TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool leaveArea;
+    const char* cue;
+  };
+  const Case cases[] = {{"missed_points", false, EraseLevelController::kCueMissedPoints},
+                        {"left_area", true, EraseLevelController::kCueLeftArea}};
   BootToLevel(2);
-  const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
-  Step(2);
-  const engine::Pixels before = engine::Graphics::Current()->ReadScreen();
-  // Rub the first half of the way, then lift: a failed stroke, but the rubbed
-  // part stays rubbed.
-  Down(stroke[0]);
-  for (size_t i = 1; i < 3; ++i)
-    for (float t = 0.1f; t <= 1.001f; t += 0.1f) Move(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * t);
-  Up(stroke[2]);
-  Step(2);
-  ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_partial_rub.png")));
-  const engine::Pixels after = engine::Graphics::Current()->ReadScreen();
-  const Vector2 rubbed = stroke[1];
-  const Vector2 untouched = stroke[3] + Vector2{0, 0.6f};
-  EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(after, rubbed)), 60)
-      << "the fog is gone where rubbed";
-  EXPECT_LT(Difference(PixelAt(before, untouched), PixelAt(after, untouched)), 10) << "and stays elsewhere";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GoToLevel(2);
+    auto* erase = dynamic_cast<EraseLevelController*>(Level());
+    ASSERT_NE(erase, nullptr);
+    const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
+    Step(2);
+    const engine::Pixels before = engine::Graphics::Current()->ReadScreen();
+    // Rub the first part of the way; maybe run off the picture; lift.
+    Down(stroke[0]);
+    for (size_t i = 1; i < 3; ++i)
+      for (float t = 0.1f; t <= 1.001f; t += 0.1f) Move(stroke[i - 1] + (stroke[i] - stroke[i - 1]) * t);
+    if (c.leaveArea)
+      for (float y = 0.2f; y <= 3.001f; y += 0.2f) Move(stroke[2] + Vector2{0, y});
+    Step();
+    const Vector2 rubbed = stroke[1];
+    EXPECT_GT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)),
+              60)
+        << "the fog is gone under the finger";
+    Up(c.leaveArea ? stroke[2] + Vector2{0, 3} : stroke[2]);
+    EXPECT_FALSE(IsWin());
+    EXPECT_EQ(BarText(), "0%");
+    ASSERT_TRUE(erase->Cue);
+    EXPECT_TRUE(erase->Cue->activeInHierarchy());
+    const auto* text = erase->Cue->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.cue);
+    Step(3);
+    if (!c.leaveArea) {
+      ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_fading.png")));
+    }
+    // Past the fade and the failure mark's moment; the cue is still up.
+    StepSeconds(1.f);
+    if (!c.leaveArea) {
+      ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_cue.png")));
+    }
+    EXPECT_LT(Difference(PixelAt(before, rubbed), PixelAt(engine::Graphics::Current()->ReadScreen(), rubbed)),
+              12)
+        << "the fog is back where it was rubbed";
+    // The cue goes by itself, and the whole way still solves the level.
+    StepSeconds(2);
+    EXPECT_FALSE(erase->Cue->activeInHierarchy());
+    Stroke(stroke);
+    EXPECT_TRUE(IsWin());
+  }
 }
 
 TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
@@ -110,6 +155,67 @@ TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   ASSERT_TRUE(bee && flower);
   EXPECT_LT(Vector2::Distance(bee->position().xy(), flower->position().xy()), 0.4f);
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke that does not count stays a moment where it was drawn, red, and
+// fades out, while the failure mark pops up; then the level is as before.
+TEST_F(ToolsScreens, FailedDrawStrokeFlashesRedAndFades) {
+  BootToLevel(6);
+  const auto path = LevelChecker::SolutionOf(*Level()).front().points;
+  // Half the way: on the path, but too short to count.
+  std::vector<Vector2> half(path.begin(), path.begin() + static_cast<long>(path.size() / 2));
+  ASSERT_GE(half.size(), 2u);
+  Stroke(half);
+  Step(2);
+  EXPECT_FALSE(IsWin());
+  EXPECT_EQ(BarText(), "0%");
+  engine::LineRenderer* line = Tools().DrawLine.Get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE(line->positionCount(), 2);
+  EXPECT_GT(line->color.r, 0.8f);
+  EXPECT_LT(line->color.g, 0.4f);
+  EXPECT_TRUE(Shown("Marks/LoseIcon")) << "the failure mark shows";
+  ASSERT_TRUE(engine::SaveScreenshot(ShotPath("draw_failed_stroke_level6.png")));
+  StepSeconds(PenTool::kFailFadeSeconds + 0.05f);
+  EXPECT_EQ(line->positionCount(), 0);
+  EXPECT_FLOAT_EQ(line->color.a, 1.f);
+  StepSeconds(1);
+  EXPECT_FALSE(Shown("Marks/LoseIcon"));
+  // The next stroke draws in the pen's own colour and still wins.
+  Stroke(path);
+  EXPECT_TRUE(IsWin());
+}
+
+}  // namespace
+
+namespace {
+
+// Every draw and erase level, solved: the answer is on screen and the
+// riddle's question marks are gone. The PNGs are for a person to look at.
+TEST_F(ToolsScreens, SolvedStateOfEveryDrawAndEraseLevelShowsTheAnswer) {
+  engine::AdNetworkSettings noAds;  // no interstitial between the levels
+  noAds.mode = engine::AdMode::NoFill;
+  engine::AdNetwork::Configure(noAds);
+  BootToLevel(2);
+  for (const int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    GameplayUIController::IsAnimRuning = false;  // no waiting out each win presentation
+    GoToLevel(n);
+    Step(2);
+    for (const CheckGesture& g : LevelChecker::SolutionOf(*Level()))
+      if (!IsWin()) Stroke(g.points);
+    ASSERT_TRUE(IsWin());
+    StepSeconds(2.5f);
+    if (engine::GameObject* question = Level()->gameObject()->Find("World/Picture/Character/Question")) {
+      EXPECT_FALSE(question->activeInHierarchy()) << "the question mark stays after the answer";
+    }
+    ASSERT_TRUE(engine::SaveScreenshot(ShotPath("solved_level" + std::to_string(n) + ".png")));
+  }
+  engine::AdNetwork::Configure({});
 }
 
 }  // namespace

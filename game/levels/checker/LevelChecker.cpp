@@ -133,6 +133,8 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
   if (kind && kind->validate) kind->validate(check);
   if (!check.problems.empty()) return;
   const std::vector<CheckGesture> wrong = WrongOf(check.level, kind, solution);
+  const std::vector<CheckGesture> others =
+      kind && kind->otherSolutions ? kind->otherSolutions(check.level) : std::vector<CheckGesture>{};
 
   for (const CheckGesture& gesture : wrong) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
@@ -151,7 +153,15 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
     if (manager.curLevelIndex != n)
       return check.Problem(gesture.what + " pressed a button that left the level");
   }
-  if (!manager.IsWin) check.Problem("the solution does not win");
+  if (!manager.IsWin) return check.Problem("the solution does not win");
+
+  for (const CheckGesture& gesture : others) {
+    if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
+    if (!levelcheck::PlayGesture(gesture))
+      return check.Problem(gesture.what + " lands on a button at " + levelcheck::Fmt(gesture.points.front()));
+    if (!manager.IsWin)
+      check.Problem(gesture.what + " from " + levelcheck::Fmt(gesture.points.front()) + " does not win");
+  }
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/LineRenderer.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/DrawRoutes.h"
 #include "game/levels/LevelKind.h"
 #include "game/levels/checker/LevelValidation.h"
+#include "game/tools/MapTool.h"
 #include "game/tools/PenTool.h"
 
 namespace {
@@ -23,6 +25,27 @@ using levelcheck::Fmt;
 constexpr int kDrawTutorialLevel = 4;
 // Off the path: nothing within this distance of the point.
 constexpr float kOffPathRadius = 0.1f;
+// A finger is wide: the path reaches at least this far each side of its line.
+constexpr float kLeastHalfWidth = 0.35f;
+
+// Strokes of DrawRoutes (the hint line's units) in world units.
+std::vector<CheckGesture> RoutesOf(const BaseLevelController& level, bool wrong) {
+  std::vector<CheckGesture> out;
+  const auto* draw = dynamic_cast<const DrawLevelController*>(&level);
+  const auto* routes = level.gameObject()->GetComponent<DrawRoutes>();
+  const engine::LineRenderer* line = draw ? draw->HintLine() : nullptr;
+  if (!routes || !line) return out;
+  const std::vector<DrawRoutes::Stroke>& strokes = wrong ? routes->wrong : routes->routes;
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    CheckGesture g{.what = std::string(wrong ? "wrong route " : "route ") + std::to_string(i)};
+    for (const Vector2& p : strokes[i])
+      g.points.push_back(line->useWorldSpace ? p : line->transform()->TransformPoint(p));
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+std::vector<CheckGesture> DrawOtherRoutes(const BaseLevelController& level) { return RoutesOf(level, false); }
 
 void ValidateDraw(LevelCheck& check) {
   const auto* draw = dynamic_cast<const DrawLevelController*>(&check.level);
@@ -40,6 +63,10 @@ void ValidateDraw(LevelCheck& check) {
   if (!levelcheck::AnyOnLayer(colliders, engine::Layer::PassBox) &&
       !levelcheck::AnyOnLayer(colliders, engine::Layer::PassPoint))
     check.Problem("no path: no collider on \"PassBox\" or \"PassPoint\"");
+  for (const MapTool* tool : draw->gameObject()->GetComponentsInChildren<MapTool>(true))
+    if (!(tool->pathWidth / 2 >= kLeastHalfWidth))
+      check.Problem("the path on " + tool->gameObject()->name + " is " + Fmt(tool->pathWidth) +
+                    " wide: a finger needs " + Fmt(2 * kLeastHalfWidth));
   if (check.number == kDrawTutorialLevel) {
     const engine::LineRenderer* line = draw->HintLine();
     if (!line || line->positionCount() < 2)
@@ -49,7 +76,7 @@ void ValidateDraw(LevelCheck& check) {
 
 std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level,
                                             const std::vector<CheckGesture>& solution) {
-  std::vector<CheckGesture> wrong;
+  std::vector<CheckGesture> wrong = RoutesOf(level, true);
   const int pathMask = engine::LayerMask::Of({engine::Layer::PassBox, engine::Layer::PassPoint});
   const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), kOffPathRadius, pathMask);
   wrong.push_back({.points = {off, off + Vector2{0.4f, 0.1f}}, .what = "a short stroke off the path"});
@@ -79,6 +106,7 @@ const bool kKind = LevelKinds::Register({
     .makeTool = [] { return std::make_unique<PenTool>(); },
     .validate = ValidateDraw,
     .defaultSolution = DrawSolution,
+    .otherSolutions = DrawOtherRoutes,
     .wrongGestures = DrawWrongGestures,
 });
 

@@ -4,7 +4,7 @@
 // switches, which act only on the mixer's "SFXVol" and "MusicVol" (a muted
 // effect still plays, at -80 dB). Lives on the main scene and survives scene
 // loads; reached through Ins. Effect numbers: 0 button, 1 drawing (looped),
-// 2 erasing (looped), 3 level won.
+// 2 erasing (looped), 3 level won, 4 a stroke that did not count.
 #include <string>
 #include <vector>
 
