@@ -8,6 +8,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PenTool.h"
 #include "game/tools/PlayerController.h"
+#include "game/tutorial/TutorialController.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -93,6 +95,9 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GoToLevel(2);
+    // Level 2 teaches the eraser: the tutorial hand's own trail would rub
+    // the picture again after the lift.
+    if (TutorialController* hand = GameplayUIController::Ins->TutorialHand.Get()) hand->StopTutorial();
     auto* erase = dynamic_cast<EraseLevelController*>(Level());
     ASSERT_NE(erase, nullptr);
     const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
@@ -200,6 +205,7 @@ TEST_F(ToolsScreens, SolvedStateOfEveryDrawAndEraseLevelShowsTheAnswer) {
   engine::AdNetworkSettings noAds;  // no interstitial between the levels
   noAds.mode = engine::AdMode::NoFill;
   engine::AdNetwork::Configure(noAds);
+  engine::Prefs::SetInt("IsRate", 1);  // no rate popup over the fifth level
   BootToLevel(2);
   for (const int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
     SCOPED_TRACE("level " + std::to_string(n));
