@@ -1,13 +1,11 @@
 #include "game/screens/QuitPopupController.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "game/services/sound/SoundManager.h"
-#include "game/ui/PopupAnimController.h"
 
 namespace {
 
@@ -18,8 +16,7 @@ const bool kRegistered = engine::RegisterComponent<QuitPopupController>(
 }  // namespace
 
 void QuitPopupController::Fields(engine::FieldVisitor& v) {
-  BaseUIMenu::Fields(v);
-  v.Field("Anim", Anim);
+  PopupMenu::Fields(v);
   v.Field("QuitButton", QuitButton);
   v.Field("StayButton", StayButton);
 }
@@ -29,10 +26,7 @@ void QuitPopupController::Start() {
   if (engine::Button* b = StayButton.Get()) b->onClick.Subscribe(this, [this] { OnStayButtonClick(); });
 }
 
-void QuitPopupController::Init(const InitParams&) {
-  closing = false;
-  if (PopupAnimController* anim = Anim.Get()) anim->Open({}, 0);
-}
+void QuitPopupController::Init(const InitParams&) { Pop(false); }
 
 void QuitPopupController::OnBackClick() { OnStayButtonClick(); }
 
@@ -42,21 +36,10 @@ void QuitPopupController::OnQuitButtonClick() {
   engine::Engine::Get().RequestQuit();
 }
 
+// Escape twice in a row means "keep playing", so only a close already under
+// way is waited for.
 void QuitPopupController::OnStayButtonClick() {
-  if (closing) return;
+  if (IsClosing()) return;
   if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
-  PopupAnimController* anim = Anim.Get();
-  if (!anim) {
-    Close();
-    return;
-  }
-  closing = true;
-  const engine::Handle<QuitPopupController> self(this);
-  anim->Close(
-      [self] {
-        if (!self) return;
-        self->closing = false;
-        self->Close();
-      },
-      0);
+  Pop(true);
 }

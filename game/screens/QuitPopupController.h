@@ -3,16 +3,13 @@
 // when no other popup is up. "Quit" ends the run (progress is already
 // stored), "Keep playing", a second Escape or a tap on the shade closes it.
 #include "engine/core/Object.h"
-#include "game/ui/BaseUIMenu.h"
+#include "game/ui/PopupMenu.h"
 
 namespace engine {
 class Button;
 }
-class PopupAnimController;
-
-class QuitPopupController : public BaseUIMenu {
+class QuitPopupController : public PopupMenu {
  public:
-  engine::Handle<PopupAnimController> Anim;
   engine::Handle<engine::Button> QuitButton;
   engine::Handle<engine::Button> StayButton;
 
@@ -26,7 +23,4 @@ class QuitPopupController : public BaseUIMenu {
 
  protected:
   void Start() override;
-
- private:
-  bool closing = false;
 };

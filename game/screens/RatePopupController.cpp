@@ -1,13 +1,9 @@
 #include "game/screens/RatePopupController.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Button.h"
-#include "game/services/sound/SoundManager.h"
 #include "game/services/store/StaticClass.h"
-#include "game/ui/PopupAnimController.h"
 
 namespace {
 
@@ -18,35 +14,12 @@ const bool kRegistered = engine::RegisterComponent<RatePopupController>(
 }  // namespace
 
 void RatePopupController::Fields(engine::FieldVisitor& v) {
-  BaseUIMenu::Fields(v);
-  v.Field("Anim", Anim);
+  PopupMenu::Fields(v);
   v.Field("RateButton", RateButton);
   v.Field("CloseButton", CloseButton);
 }
 
-// Pops in or shrinks away; the buttons are ignored until it is over. A
-// popup without its animation still opens and closes, at once.
-void RatePopupController::Animate(bool close) {
-  IsAnimRuning = true;
-  const engine::Handle<RatePopupController> self(this);
-  auto done = [self, close] {
-    if (!self) return;
-    self->IsAnimRuning = false;
-    if (close) self->Close();
-  };
-  PopupAnimController* anim = Anim.Get();
-  if (!anim) {
-    engine::Log::Error("RatePopupController on " + gameObject()->Path() + ": no Anim; no pop animation");
-    done();
-    return;
-  }
-  if (close)
-    anim->Close(done, 0);
-  else
-    anim->Open(done, 0);
-}
-
-void RatePopupController::Init(const InitParams&) { Animate(false); }
+void RatePopupController::Init(const InitParams&) { Pop(false); }
 
 void RatePopupController::Start() {
   if (engine::Button* b = RateButton.Get()) b->onClick.Subscribe(this, [this] { OnRateButtonClick(); });
@@ -54,14 +27,11 @@ void RatePopupController::Start() {
 }
 
 void RatePopupController::OnRateButtonClick() {
-  if (IsAnimRuning) return;
-  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  if (!AcceptPress()) return;
   StaticClass::RateApp();
-  Animate(true);
+  Pop(true);
 }
 
 void RatePopupController::OnCloseButtonClick() {
-  if (IsAnimRuning) return;
-  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
-  Animate(true);
+  if (AcceptPress()) Pop(true);
 }

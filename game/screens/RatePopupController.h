@@ -4,16 +4,13 @@
 // rated; its rate button opens the store page, and either button closes it.
 // Pops in and out and ignores its buttons meanwhile.
 #include "engine/core/Object.h"
-#include "game/ui/BaseUIMenu.h"
+#include "game/ui/PopupMenu.h"
 
 namespace engine {
 class Button;
 }
-class PopupAnimController;
-
-class RatePopupController : public BaseUIMenu {
+class RatePopupController : public PopupMenu {
  public:
-  engine::Handle<PopupAnimController> Anim;
   engine::Handle<engine::Button> RateButton;
   engine::Handle<engine::Button> CloseButton;
 
@@ -21,15 +18,8 @@ class RatePopupController : public BaseUIMenu {
   void OnRateButtonClick();
   void OnCloseButtonClick();
 
-  bool IsAnimating() const { return IsAnimRuning; }
-
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
   void Start() override;
-
- private:
-  void Animate(bool close);
-
-  bool IsAnimRuning = false;
 };

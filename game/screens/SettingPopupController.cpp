@@ -9,7 +9,6 @@
 #include "game/core/GameplayManager.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/services/store/StaticClass.h"
-#include "game/ui/PopupAnimController.h"
 
 namespace {
 
@@ -24,8 +23,7 @@ const bool kRegistered = engine::RegisterComponent<SettingPopupController>(
 }  // namespace
 
 void SettingPopupController::Fields(engine::FieldVisitor& v) {
-  BaseUIMenu::Fields(v);
-  v.Field("Anim", Anim);
+  PopupMenu::Fields(v);
   v.Field("CloseButton", CloseButton);
   v.Field("SoundButton", SoundButton);
   v.Field("MusicButton", MusicButton);
@@ -37,29 +35,7 @@ void SettingPopupController::Fields(engine::FieldVisitor& v) {
   v.Field("VibrateSprites", VibrateSprites);
 }
 
-// Pops in or shrinks away; the buttons are ignored until it is over. A
-// popup without its animation still opens and closes, at once.
-void SettingPopupController::AfterAnimation(bool close) {
-  IsAnimRuning = true;
-  const engine::Handle<SettingPopupController> self(this);
-  auto done = [self, close] {
-    if (!self) return;
-    if (close) self->Close();
-    self->IsAnimRuning = false;
-  };
-  PopupAnimController* anim = Anim.Get();
-  if (!anim) {
-    engine::Log::Error("SettingPopupController on " + gameObject()->Path() + ": no Anim; no pop animation");
-    done();
-    return;
-  }
-  if (close)
-    anim->Close(done, 0);
-  else
-    anim->Open(done, 0);
-}
-
-void SettingPopupController::Init(const InitParams&) { AfterAnimation(false); }
+void SettingPopupController::Init(const InitParams&) { Pop(false); }
 
 void SettingPopupController::Start() {
   const auto listen = [this](const engine::Handle<engine::Button>& button,
@@ -94,12 +70,6 @@ void SettingPopupController::ShowSwitch(const engine::Handle<engine::Button>& bu
   image->sprite = sprites[index];
 }
 
-bool SettingPopupController::AcceptPress() const {
-  if (IsAnimRuning) return false;
-  if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
-  return true;
-}
-
 void SettingPopupController::OnSoundButtonClick() {
   if (!AcceptPress() || !SoundManager::Ins) return;
   ShowSwitch(SoundButton, SoundSprites, SoundManager::Ins->TurnOnOffSFX(), "SoundSprites");
@@ -124,5 +94,5 @@ void SettingPopupController::OnRateUsButtonClick() {
 }
 
 void SettingPopupController::OnCloseButtonClick() {
-  if (AcceptPress()) AfterAnimation(true);
+  if (AcceptPress()) Pop(true);
 }

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/ui/BaseUIMenu.h"
+#include "game/ui/PopupMenu.h"
 
 namespace engine {
 class Button;
 }
-class PopupAnimController;
-
-class SettingPopupController : public BaseUIMenu {
+class SettingPopupController : public PopupMenu {
  public:
-  engine::Handle<PopupAnimController> Anim;
   engine::Handle<engine::Button> CloseButton;
   engine::Handle<engine::Button> SoundButton;
   engine::Handle<engine::Button> MusicButton;
@@ -37,19 +34,12 @@ class SettingPopupController : public BaseUIMenu {
   void OnMoreGameButtonClick();
   void OnRateUsButtonClick();
 
-  bool IsAnimating() const { return IsAnimRuning; }
-
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
   void Start() override;
 
  private:
-  // Ignores the press while animating; otherwise clicks and says go on.
-  bool AcceptPress() const;
   void ShowSwitch(const engine::Handle<engine::Button>& button, const std::vector<std::string>& sprites,
                   bool on, const char* name);
-  void AfterAnimation(bool close);
-
-  bool IsAnimRuning = false;
 };

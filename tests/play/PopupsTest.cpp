@@ -9,6 +9,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -104,6 +105,25 @@ TEST_F(Popups, SettingsIgnoreEveryButtonWhileTheyPop) {
   EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
+// A popup whose box lost its animation still opens and closes, at once, and
+// says so once for each pop; the buttons are never left waiting.
+TEST_F(Popups, APopupWithoutItsAnimationOpensAndClosesAtOnce) {
+  BootToGameplay();
+  SettingPopupController* popup = OpenSettings();
+  ASSERT_NE(popup, nullptr);
+  StepSeconds(0.6f);
+  ASSERT_TRUE(PressIn(popup, "Box/CloseButton"));
+  StepSeconds(0.6f);
+  popup->Anim.Reset();
+  engine::Log::StartCapture();
+  ASSERT_EQ(OpenSettings(), popup);
+  EXPECT_FALSE(popup->IsAnimating());
+  EXPECT_TRUE(popup->gameObject()->activeSelf());
+  ASSERT_TRUE(PressIn(popup, "Box/CloseButton"));
+  EXPECT_FALSE(popup->gameObject()->activeSelf());
+  EXPECT_EQ(engine::Log::CapturedErrors("no Anim; no pop animation"), 2);
+  engine::Log::StopCapture();
+}
 // Each switch flips its state, stores 1 or 0, applies it at once and shows
 // picture 1 for on and 0 for off; a stored 2 reads as off.
 TEST_F(Popups, EachSwitchFlipsItsPreferenceAndPicture) {
