@@ -2,8 +2,8 @@
 // loading the main scene to the first frame of the gameplay screen (the
 // loading bar's 3.5 s of game time included, stepped as fast as it goes),
 // and one CreateLevel followed by the frame that first shows the level.
-// Timed as the CPU time of the whole process, the GL driver's threads
-// included.
+// Timed as the CPU time of the whole process, a GL driver's threads included
+// when SDL_RENDER_DRIVER picks one over the headless software renderer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -15,8 +15,10 @@ struct Voice {
 };
 
 // Loads (once per key) the first of paths that exists; -1 when none can be
-// read, reported once per key.
-int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths);
+// read, reported once per key. A streamed clip is only opened here and read
+// from its file while it plays; one streamed clip sounds at a time, and
+// playing another one stops it.
+int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths, bool streamed = false);
 float AudioClipLength(int clip);
 Voice AudioPlay(int clip, bool loop, float volume);
 void AudioStop(const Voice& voice);

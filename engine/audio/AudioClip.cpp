@@ -40,6 +40,12 @@ AudioClip AudioClip::FromFile(const std::string& path) {
   return clip;
 }
 
+AudioClip AudioClip::Streamed() const {
+  AudioClip clip = *this;
+  clip.streamed_ = true;
+  return clip;
+}
+
 int AudioClip::Resolve() const {
   if (name_.empty()) return -1;
   std::vector<std::string> paths;
@@ -53,7 +59,8 @@ int AudioClip::Resolve() const {
       paths.push_back(Resources::AssetPath(name_ + ".wav"));
     }
   }
-  return detail::AudioLoadClip(isFile_ ? "file:" + name_ : name_, paths);
+  const std::string key = (streamed_ ? "stream:" : "") + (isFile_ ? "file:" + name_ : name_);
+  return detail::AudioLoadClip(key, paths, streamed_);
 }
 
 bool AudioClip::IsValid() const { return Resolve() >= 0; }

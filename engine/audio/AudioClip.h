@@ -18,6 +18,11 @@ class AudioClip {
   static AudioClip Load(const std::string& name);
   // A clip from an explicit file path rather than a name under Assets/.
   static AudioClip FromFile(const std::string& path);
+  // The same sound read from its file while it plays rather than decoded
+  // whole before the first play: for music, which starts at once then. One
+  // streamed clip sounds at a time; playing another one stops it.
+  AudioClip Streamed() const;
+  bool streamed() const { return streamed_; }
 
   const std::string& name() const { return name_; }
   bool empty() const { return name_.empty(); }
@@ -35,6 +40,7 @@ class AudioClip {
  private:
   std::string name_;
   bool isFile_ = false;
+  bool streamed_ = false;
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ struct Store {
   std::string folder;  // empty: memory only
   json values = json::object();
   bool unsaved = false;  // the last write failed; the next change retries
+  // The file holds every value as it is in memory (read at Open or written
+  // since), so a save with nothing new has nothing to write.
+  bool durable = false;
   // The file is there but could not be read: it may hold progress, so it is
   // never written over in this run.
   bool keepFile = false;
@@ -154,7 +157,15 @@ void Persist() {
   // rather than refusing the whole file.
   const std::string text = s.values.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   s.unsaved = !WriteThrough(s.folder, text);
-  if (!s.unsaved) ++s.savesWritten;
+  if (s.unsaved) return;
+  s.durable = true;
+  ++s.savesWritten;
+}
+
+// A change of the values: stored now, or with the batch it is in.
+void Changed() {
+  TheStore().durable = false;
+  Persist();
 }
 
 // A new name beside path for a file that could not be read, so it is kept
@@ -240,6 +251,7 @@ void Prefs::Open(const std::string& folder) {
   s.values = json::object();
   s.unsaved = false;
   s.keepFile = false;
+  s.durable = false;
   s.batchChanged = false;
   s.savesWritten = 0;
   s.folder.clear();
@@ -257,6 +269,10 @@ void Prefs::Open(const std::string& folder) {
   s.folder = folder;
   RemoveLeftovers(folder);
   s.values = Load(folder);
+  // What was read is what the file holds; a first start (no file yet) or a
+  // file moved aside still gets one at the next save.
+  std::error_code exists;
+  s.durable = !s.keepFile && fs::is_regular_file(FilePath(folder), exists);
 }
 
 const std::string& Prefs::Folder() { return TheStore().folder; }
@@ -281,7 +297,7 @@ void Prefs::SetInt(const std::string& key, int value) {
   const auto it = s.values.find(key);
   if (!s.unsaved && it != s.values.end() && it->is_number_integer() && it->get<long long>() == value) return;
   s.values[key] = value;
-  Persist();
+  Changed();
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -297,21 +313,23 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
   if (!s.unsaved && it != s.values.end() && it->is_string() && it->get_ref<const std::string&>() == value)
     return;
   s.values[key] = value;
-  Persist();
+  Changed();
 }
 
 bool Prefs::HasKey(const std::string& key) { return TheStore().values.contains(key); }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (TheStore().values.erase(key) > 0) Persist();
+  if (TheStore().values.erase(key) > 0) Changed();
 }
 
 void Prefs::DeleteAll() {
   TheStore().values = json::object();
-  Persist();
+  Changed();
 }
 
-void Prefs::Save() { Persist(); }
+void Prefs::Save() {
+  if (!TheStore().durable) Persist();
+}
 
 int Prefs::SavesWritten() { return TheStore().savesWritten; }
 

@@ -25,7 +25,8 @@ struct Prefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Writes now (changes are already written through; kept for the quit path).
+  // Writes now, unless the file already holds every value (changes are
+  // written through; kept for the quit path).
   static void Save();
 
   // While a Batch lives, changes stay in memory; the outermost one writes

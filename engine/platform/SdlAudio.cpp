@@ -1,5 +1,7 @@
 // The sound device on SDL_mixer: opening with the dummy-driver fallback,
-// the shared decoded clips and the channel each voice plays on.
+// the shared decoded clips and the channel each voice plays on. Streamed
+// clips play as SDL_mixer's one music stream, on a channel number of their
+// own past the mixing channels.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
@@ -24,11 +26,16 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
+constexpr int kStreamChannel = kMaxChannels;
 
 struct LoadedClip {
   std::string key;
-  Mix_Chunk* chunk = nullptr;  // nullptr: the file could not be read (reported once)
+  // Both nullptr: the file could not be read (reported once).
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;  // a streamed clip
   float seconds = 0;
+
+  bool loaded() const { return chunk || music; }
 };
 
 struct Device {
@@ -38,6 +45,7 @@ struct Device {
   std::vector<LoadedClip> clips;
   std::map<std::string, int> clipIds;
   std::vector<uint64_t> channelSerial;  // serial of the voice that owns each channel
+  uint64_t streamSerial = 0;            // serial of the voice on the music stream
   uint64_t nextSerial = 0;
   bool reportedFull = false;
 
@@ -116,18 +124,26 @@ bool EnsureOpen() {
   return true;
 }
 
-void CloseDevice(Device& d) {
+// Stops every sound and frees the loaded ones. The device stays open when
+// `keepDevice`: closing SDL's audio waits two buffers for the sound to drain.
+void CloseDevice(Device& d, bool keepDevice = false) {
   if (d.open) {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (LoadedClip& clip : d.clips)
+    for (LoadedClip& clip : d.clips) {
       if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      if (clip.music) Mix_FreeMusic(clip.music);
+    }
+    if (!keepDevice) {
+      Mix_CloseAudio();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
   d.clips.clear();
   d.clipIds.clear();
   d.channelSerial.clear();
+  d.streamSerial = 0;
   d.open = false;
   d.tried = false;
   d.driver.clear();
@@ -137,7 +153,10 @@ void CloseDevice(Device& d) {
 
 Device::~Device() {
   gDeviceGone = true;
-  CloseDevice(*this);
+  // At exit the silent dummy device is left for the process's end to take:
+  // there is nothing to drain, and its thread only mixes the halted, empty
+  // channels until then. A real device is closed, so its sound ends cleanly.
+  CloseDevice(*this, open && driver == "dummy");
 }
 
 float ChunkSeconds(const Mix_Chunk* chunk) {
@@ -150,6 +169,7 @@ float ChunkSeconds(const Mix_Chunk* chunk) {
 }
 
 bool Owns(const Device& d, const detail::Voice& v) {
+  if (v.channel == kStreamChannel) return v.serial != 0 && d.streamSerial == v.serial;
   return v.channel >= 0 && v.channel < static_cast<int>(d.channelSerial.size()) && v.serial != 0 &&
          d.channelSerial[v.channel] == v.serial;
 }
@@ -175,13 +195,13 @@ int FreeChannel(Device& d) {
 
 namespace detail {
 
-int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths) {
+int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths, bool streamed) {
   Device* d = TheDevice();
   if (!d) return -1;
   if (auto it = d->clipIds.find(key); it != d->clipIds.end())
-    return d->clips[it->second].chunk ? it->second : -1;
+    return d->clips[it->second].loaded() ? it->second : -1;
   const int id = static_cast<int>(d->clips.size());
-  d->clips.push_back({key, nullptr, 0});
+  d->clips.push_back({key, nullptr, nullptr, 0});
   d->clipIds[key] = id;
 
   if (paths.empty()) {
@@ -199,6 +219,17 @@ int AudioLoadClip(const std::string& key, const std::vector<std::string>& paths)
     return -1;
   }
   if (!EnsureOpen()) return -1;
+  if (streamed) {
+    Mix_Music* music = Mix_LoadMUS(found->c_str());
+    if (!music) {
+      Log::Error("AudioClip \"" + key + "\": cannot read " + *found + " (" + Mix_GetError() +
+                 "); it plays silent");
+      return -1;
+    }
+    d->clips[id].music = music;
+    d->clips[id].seconds = static_cast<float>(std::max(0.0, Mix_MusicDuration(music)));
+    return id;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(found->c_str());
   if (!chunk) {
     Log::Error("AudioClip \"" + key + "\": cannot read " + *found + " (" + Mix_GetError() +
@@ -218,8 +249,21 @@ float AudioClipLength(int clip) {
 
 Voice AudioPlay(int clip, bool loop, float volume) {
   Device* d = TheDevice();
-  if (!d || !EnsureOpen() || clip < 0 || clip >= static_cast<int>(d->clips.size()) || !d->clips[clip].chunk)
+  if (!d || !EnsureOpen() || clip < 0 || clip >= static_cast<int>(d->clips.size()) ||
+      !d->clips[clip].loaded())
     return {};
+  if (Mix_Music* music = d->clips[clip].music) {
+    // The one music stream: whatever streamed before stops.
+    d->streamSerial = 0;
+    Mix_HaltMusic();
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
+      Log::Error("Audio: cannot play \"" + d->clips[clip].key + "\" (" + Mix_GetError() + ")");
+      return {};
+    }
+    d->streamSerial = ++d->nextSerial;
+    return {kStreamChannel, d->streamSerial};
+  }
   const int channel = FreeChannel(*d);
   if (channel < 0) {
     if (!d->reportedFull)
@@ -240,23 +284,34 @@ Voice AudioPlay(int clip, bool loop, float volume) {
 void AudioStop(const Voice& voice) {
   Device* d = TheDevice();
   if (!d || !d->open || !Owns(*d, voice)) return;
+  if (voice.channel == kStreamChannel) {
+    Mix_HaltMusic();
+    d->streamSerial = 0;
+    return;
+  }
   Mix_HaltChannel(voice.channel);
   d->channelSerial[voice.channel] = 0;
 }
 
 bool AudioIsPlaying(const Voice& voice) {
   const Device* d = TheDevice();
-  return d && d->open && Owns(*d, voice) && Mix_Playing(voice.channel);
+  if (!d || !d->open || !Owns(*d, voice)) return false;
+  return voice.channel == kStreamChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
 }
 
 void AudioSetVolume(const Voice& voice, float volume) {
   const Device* d = TheDevice();
-  if (d && d->open && Owns(*d, voice)) Mix_Volume(voice.channel, MixVolume(volume));
+  if (!d || !d->open || !Owns(*d, voice)) return;
+  if (voice.channel == kStreamChannel)
+    Mix_VolumeMusic(MixVolume(volume));
+  else
+    Mix_Volume(voice.channel, MixVolume(volume));
 }
 
 float AudioChannelVolume(const Voice& voice) {
   if (!AudioIsPlaying(voice)) return -1;
-  return static_cast<float>(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
+  const int volume = voice.channel == kStreamChannel ? Mix_VolumeMusic(-1) : Mix_Volume(voice.channel, -1);
+  return static_cast<float>(volume) / MIX_MAX_VOLUME;
 }
 
 }  // namespace detail
@@ -275,10 +330,13 @@ std::string Audio::DriverName() {
 
 void Audio::SetPaused(bool paused) {
   if (!IsOpen()) return;
-  if (paused)
+  if (paused) {
     Mix_Pause(-1);
-  else
+    Mix_PauseMusic();
+  } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 void Audio::Shutdown() {

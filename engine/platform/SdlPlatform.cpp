@@ -78,19 +78,27 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   }
   if (!options.headless) SDL_SetWindowMinimumSize(p->window_, 90, 160);
 
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-  if (!options.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
-  p->renderer_ = SDL_CreateRenderer(p->window_, -1, rflags);
-  if (!p->renderer_) {
-    Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); using software");
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  // Headless frames draw on SDL's software renderer unless SDL_RENDER_DRIVER
+  // names another: the same pictures, without loading and starting a GL
+  // driver and compiling its shaders first (a large part of a short run).
+  const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = options.headless && (!chosenDriver || !*chosenDriver);
+  if (!software) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (!options.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, rflags);
+    if (!p->renderer_)
+      Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); using software");
   }
+  if (!p->renderer_)
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!p->renderer_) {
     Log::Error(std::string("renderer could not be made: ") + SDL_GetError());
     return nullptr;  // the destructor closes the window and SDL video
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(p->renderer_, &info) == 0)
+  // Headless frames are never presented, so they never wait for a display.
+  if (!options.headless && SDL_GetRendererInfo(p->renderer_, &info) == 0)
     p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   p->graphics_ = std::make_unique<SdlGraphics>(p->renderer_);
   if (options.headless && SDL_GL_GetCurrentContext())

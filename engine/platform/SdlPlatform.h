@@ -2,8 +2,9 @@
 // SdlPlatform: the Platform on SDL video. Windowed: a resizable HiDPI
 // portrait window with a vsynced renderer, SDL mouse, touch, keys and text
 // fed to Input, focus loss pausing game time. Headless: SDL's offscreen
-// driver (or dummy), fixed 1/60 s frames, no waiting; its hidden window gets
-// no events of its own.
+// driver (or dummy) and software renderer (SDL_RENDER_DRIVER picks another),
+// fixed 1/60 s frames, no waiting; its hidden window gets no events of its
+// own.
 #include <SDL2/SDL.h>
 
 #include <map>

@@ -53,7 +53,7 @@ void DynamicDataManager::SetCurPlayingLevel(int value) {
 }
 
 // The scene's level count must match the level screens that ship; when it
-// does not, play the ones that really load, so no number leads nowhere.
+// does not, play the ones that are there, so no number leads nowhere.
 void DynamicDataManager::CheckLevelCount() {
   if (!GameplayManager::Ins) {
     engine::Log::Error("DynamicDataManager: no GameplayManager; the level count is not checked");

@@ -42,7 +42,13 @@ const engine::Prefab* GameplayManager::LoadLevelTemplate(int level) const {
 
 int GameplayManager::CountLevels(int upTo) const {
   int n = 0;
-  while (n < upTo && LoadLevelTemplate(n + 1)) ++n;
+  if (levelSource) {
+    while (n < upTo && levelSource(n + 1)) ++n;
+    return n;
+  }
+  // The files are only looked up, not read: each level is parsed when it is
+  // first played (a broken one is reported then, and by the level checker).
+  while (n < upTo && engine::Resources::Exists(LevelPath(n + 1))) ++n;
   return n;
 }
 

@@ -71,7 +71,8 @@ class GameplayManager : public engine::Component {
   // exist. Set it before the scene's first frame.
   std::function<const engine::Prefab*(int level)> levelSource;
   const engine::Prefab* LoadLevelTemplate(int level) const;
-  // Number of levels that load in sequence from 1, at most upTo.
+  // Number of levels in sequence from 1, at most upTo: level files found
+  // (not read), or the levels levelSource serves.
   int CountLevels(int upTo) const;
   // Number of levels the game has (1..LevelCount()), as the level select
   // shows them.

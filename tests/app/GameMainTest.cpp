@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,23 @@ TEST_F(GameMainRun, ScreenshotsAreTakenAtTheirFramesAndAtTheEnd) {
     EXPECT_EQ(png.substr(1, 3), "PNG") << name;
   }
   EXPECT_TRUE(fs::exists(Path("prefs/prefs.json")) || fs::exists(Path("prefs")));
+}
+
+// The first run leaves a prefs file; a later run that changes nothing quits
+// without writing it again.
+TEST_F(GameMainRun, ARunThatChangesNothingLeavesThePrefsFileAlone) {
+  ASSERT_EQ(Headless({}).code, 0);
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(Path("prefs/prefs.json").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  const std::string stored = Read(Path("prefs/prefs.json"));
+  const RunResult again = Headless({});
+  ASSERT_EQ(again.code, 0) << again.output;
+  EXPECT_EQ(inode(), first);  // every save renames a new file over the old one
+  EXPECT_EQ(Read(Path("prefs/prefs.json")), stored);
 }
 
 TEST_F(GameMainRun, ARecordedSessionReplaysAndRecordsTheSame) {

@@ -74,7 +74,9 @@ void SoundManager::Start() {
       source->loop = true;
       musicSource = source;
       if (!musicClips.empty()) {
-        source->clip = musicClips[0];
+        // Music streams from its file: it starts at once instead of after
+        // decoding minutes of sound.
+        source->clip = musicClips[0].Streamed();
         source->Play();
       }
     }
@@ -126,7 +128,7 @@ void SoundManager::ChangeBGM(int musicId) {
     engine::Log::Error("SoundManager.ChangeBGM: no music source");
     return;
   }
-  source->clip = musicClips[musicId];
+  source->clip = musicClips[musicId].Streamed();
   source->loop = true;
   source->Play();
 }

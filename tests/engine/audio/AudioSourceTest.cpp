@@ -97,6 +97,51 @@ TEST_F(AudioSourceTest, PlaysAndStopsOnItsOwnChannel) {
   EXPECT_EQ(Log::CapturedErrors(), 0);
 }
 
+// A streamed clip plays on the one music stream beside the channels: it
+// follows the mixer, pauses, and a second streamed play takes the stream
+// over without the first source's Stop cutting it.
+TEST_F(AudioSourceTest, StreamedClipsShareTheMusicStream) {
+  AudioSource* sfx = Source("Sfx", "SFX");
+  AudioSource* music = Source("Music", "Music");
+  music->clip = music->clip.Streamed();
+  sfx->Play();
+  music->Play();
+  ASSERT_TRUE(music->isPlaying());
+  EXPECT_TRUE(sfx->isPlaying());
+  EXPECT_TRUE(music->clip.streamed());
+  EXPECT_NEAR(music->clip.length(), 0.25f, 0.01f);
+  EXPECT_TRUE(music->clip.IsValid());
+
+  ASSERT_TRUE(AudioMixer::Main()->SetFloat("MusicVol", -6.0206f));
+  EXPECT_NEAR(music->channelVolume(), 0.5f, 1.f / 128);
+  EXPECT_NEAR(sfx->channelVolume(), 1, 1.f / 128);
+
+  Audio::SetPaused(true);
+  EXPECT_TRUE(music->isPlaying());  // paused, not over
+  Audio::SetPaused(false);
+
+  AudioSource* next = Source("NextMusic", "Music");
+  next->clip = next->clip.Streamed();
+  next->Play();
+  EXPECT_TRUE(next->isPlaying());
+  EXPECT_FALSE(music->isPlaying());
+  music->Stop();
+  EXPECT_TRUE(next->isPlaying());
+  EXPECT_TRUE(sfx->isPlaying());
+  next->Stop();
+  EXPECT_FALSE(next->isPlaying());
+  EXPECT_EQ(next->channelVolume(), -1);
+
+  // A streamed clip of a missing file is one error, like a decoded one.
+  AudioSource* lost = Source("Lost");
+  lost->clip = AudioClip("Sounds/nowhere").Streamed();
+  lost->Play();
+  lost->Play();
+  EXPECT_FALSE(lost->isPlaying());
+  EXPECT_EQ(Log::CapturedErrors("nowhere.ogg"), 1);
+  EXPECT_EQ(Log::CapturedErrors(), 1);
+}
+
 TEST_F(AudioSourceTest, ASoundThatEndedLeavesItsChannelToTheNextOne) {
   AudioSource* stale = Source("Stale");
   stale->Play();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +244,36 @@ TEST_F(PrefsTest, ABatchStoresItsChangesInOneSave) {
   EXPECT_EQ(Prefs::SavesWritten(), before + 1);
   { Prefs::Batch unchanged; }
   EXPECT_EQ(Prefs::SavesWritten(), before + 1);
+}
+
+// A save with nothing new since the last write (a quit after a session
+// that changed nothing) leaves the file alone; a first start still gets one.
+TEST_F(PrefsTest, ASaveWithNothingNewWritesNothing) {
+  Prefs::Open(dir.string());
+  Prefs::Save();
+  EXPECT_EQ(Prefs::SavesWritten(), 1);  // no file yet: the first one is written
+  Prefs::Save();
+  Prefs::SetInt("CurLevel", 2);
+  Prefs::SetInt("CurLevel", 2);
+  Prefs::Save();
+  EXPECT_EQ(Prefs::SavesWritten(), 2);
+  EXPECT_EQ(json::parse(Read(File())), json({{"CurLevel", 2}}));
+
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(File().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto before = inode();
+  Prefs::Open(dir.string());
+  Prefs::Save();
+  EXPECT_EQ(Prefs::SavesWritten(), 0);
+  EXPECT_EQ(inode(), before);  // a write would have renamed a new file over it
+  Prefs::DeleteKey("CurLevel");
+  Prefs::Save();
+  EXPECT_EQ(Prefs::SavesWritten(), 1);
+  Prefs::Open(dir.string());
+  EXPECT_EQ(Prefs::HasKey("CurLevel"), false);
+  EXPECT_EQ(Log::CapturedErrors(), 0);
 }
 
 // A prefs file that is there but cannot be read may hold the player's

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -84,6 +87,27 @@ TEST_F(GameplayManagerTest, MissingLevelKeepsTheLiveOne) {
   EXPECT_EQ(engine::Log::CapturedErrors("does not exist; staying on level 1"), 3);
   engine::Engine::Get().Step(1 / 60.f);
   EXPECT_EQ(Level(), live);
+}
+
+// Counting the levels at start looks the files up without reading them: a
+// broken one is counted, and only reported when it is played.
+TEST_F(GameplayManagerTest, LevelsAreCountedFromTheirFilesWithoutReadingThem) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tr_count_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Resources" / "Levels");
+  for (int n : {1, 2, 3, 5})
+    std::ofstream(root / "Resources" / "Levels" / ("Level" + std::to_string(n) + ".json")) << "{ not json";
+  engine::Resources::SetAssetsRoot(root.string());
+  manager_->levelSource = nullptr;
+  engine::Log::StartCapture();  // from here on, without the fixture's lines
+  EXPECT_EQ(manager_->CountLevels(100), 3);
+  EXPECT_EQ(manager_->CountLevels(2), 2);
+  EXPECT_EQ(engine::Log::CapturedErrors(), 0);
+  manager_->CreateLevel(2);
+  EXPECT_EQ(manager_->curLevelIndex, 1);
+  EXPECT_EQ(engine::Log::CapturedErrors("Levels/Level2.json"), 1);
+  engine::Resources::SetAssetsRoot("");
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(SoundManagerTest, FreshInstallPlaysMusicWithBothSwitchesOn) {
   EXPECT_TRUE(sound->music()->isPlaying());
   EXPECT_TRUE(sound->music()->loop);
   EXPECT_EQ(sound->music()->clip.name(), "Sounds/music_loop");
+  EXPECT_TRUE(sound->music()->clip.streamed());  // starts without decoding the whole tune
 }
 
 TEST_F(SoundManagerTest, OnlyAStoredOneCountsAsOn) {
