@@ -21,6 +21,7 @@
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/DrawRoutes.h"
 #include "game/levels/EraseLevelController.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
@@ -164,6 +165,55 @@ TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   ASSERT_TRUE(bee && flower);
   EXPECT_LT(Vector2::Distance(bee->position().xy(), flower->position().xy()), 0.4f);
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
+}
+
+// The rocket flies round the side of the planet the player drew, the
+// stored clip's side or the other one, and lands on the moon either way.
+TEST_F(ToolsScreens, SolvedRocketFliesTheSideThePlayerDrew) {
+  engine::AdNetworkSettings noAds;  // no interstitial between the two flights
+  noAds.mode = engine::AdMode::NoFill;
+  engine::AdNetwork::Configure(noAds);
+  BootToLevel(17);
+  const auto* routes = Level()->gameObject()->GetComponent<DrawRoutes>();
+  auto* draw = dynamic_cast<DrawLevelController*>(Level());
+  ASSERT_TRUE(routes && draw && draw->HintLine() && !routes->routes.empty());
+  ASSERT_EQ(draw->followStroke, "Rocket");
+  struct Case {
+    const char* name;
+    std::vector<Vector2> stroke;  // the hint line's units
+    bool rightOfPlanet;
+  };
+  const std::vector<Case> cases = {
+      {"round the left and top", LevelChecker::SolutionOf(*draw).front().points, false},
+      {"round the bottom and right", routes->routes.front(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameplayUIController::IsAnimRuning = false;
+    GoToLevel(17);
+    draw = dynamic_cast<DrawLevelController*>(Level());
+    ASSERT_NE(draw, nullptr);
+    const engine::LineRenderer* line = draw->HintLine();
+    std::vector<Vector2> world = c.stroke;
+    if (c.rightOfPlanet)
+      for (Vector2& p : world) p = line->transform()->TransformPoint(p);
+    Stroke(world);
+    ASSERT_TRUE(IsWin());
+    const engine::Transform* rocket = draw->Anim->transform()->Find("Rocket");
+    const engine::Transform* planet = draw->Anim->transform()->Find("Planet");
+    const engine::Transform* moon = draw->transform()->Find("World/Picture/Moon");
+    ASSERT_TRUE(rocket && planet && moon);
+    // Halfway through "solve" the rocket is beside the planet, on the drawn side.
+    StepSeconds(0.8f);
+    const Vector2 offset = line->transform()->InverseTransformPoint(rocket->position().xy()) -
+                           line->transform()->InverseTransformPoint(planet->position().xy());
+    EXPECT_EQ(offset.x > offset.y, c.rightOfPlanet) << "rocket at " << offset.x << ", " << offset.y;
+    StepSeconds(1.2f);
+    EXPECT_EQ(draw->Anim->currentAnimation(), "end");
+    EXPECT_LT(Vector2::Distance(line->transform()->InverseTransformPoint(rocket->position().xy()),
+                                line->transform()->InverseTransformPoint(moon->position().xy())),
+              0.3f);
+  }
+  engine::AdNetwork::Configure({});
 }
 
 }  // namespace
