@@ -129,6 +129,7 @@ std::vector<engine::Vector2> DrawLevelController::HintPathWorld() const {
 }
 
 bool DrawLevelController::FollowStroke(const std::vector<engine::Vector2>& stroke) {
+  if (stroke.size() < 2) return false;  // nothing drawn to follow: the clip as stored
   engine::CharacterAnimation* anim = Anim.Get();
   engine::AnimationClip* clip = anim ? anim->FindClip(LevelAnimations::kSolve) : nullptr;
   engine::AnimationTrack* track = nullptr;
@@ -137,7 +138,7 @@ bool DrawLevelController::FollowStroke(const std::vector<engine::Vector2>& strok
       if (t.target == followStroke && t.property == "position" && !t.keys.empty()) track = &t;
   engine::Transform* target = track ? anim->transform()->Find(followStroke) : nullptr;
   engine::Vector3 rest;
-  if (!target || !anim->RestPositionOf(followStroke, rest) || stroke.size() < 2) {
+  if (!target || !anim->RestPositionOf(followStroke, rest)) {
     engine::Log::Error("DrawLevelController on " + gameObject()->Path() +
                        ": no \"solve\" position track of \"" + followStroke +
                        "\" to follow the stroke with; the clip plays as stored");
