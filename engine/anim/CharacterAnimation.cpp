@@ -79,6 +79,21 @@ const AnimationClip* CharacterAnimation::FindClip(const std::string& name) const
   return nullptr;
 }
 
+AnimationClip* CharacterAnimation::FindClip(const std::string& name) {
+  for (AnimationClip& clip : animations)
+    if (clip.name == name) return &clip;
+  return nullptr;
+}
+
+bool CharacterAnimation::RestPositionOf(const std::string& target, Vector3& position) {
+  CaptureRest();
+  Transform* t = target.empty() ? transform() : transform()->Find(target);
+  const Rest* rest = t ? RestOf(t) : nullptr;
+  if (!rest) return false;
+  position = rest->position;
+  return true;
+}
+
 void CharacterAnimation::Awake() { CaptureRest(); }
 
 void CharacterAnimation::Start() {
@@ -93,7 +108,7 @@ bool CharacterAnimation::SetAnimation(int track, const std::string& name, bool l
     return false;
   }
   CaptureRest();
-  RestorePose();
+  RestorePose();  // what the outgoing clip posed; the game's own changes stay
   const AnimationClip* clip = FindClip(name);
   if (!clip) {
     Log::Error("CharacterAnimation on " + gameObject()->Path() + ": no animation \"" + name +
@@ -175,14 +190,25 @@ void CharacterAnimation::CaptureRest() {
 }
 
 void CharacterAnimation::RestorePose() {
-  for (const Rest& r : rest_) {
-    Transform* t = r.target.Get();
-    if (!t) continue;
-    t->SetLocalPosition(r.position);
-    t->SetLocalRotation(r.rotation);
-    t->SetLocalScale(r.scale);
-    if (t->gameObject()->activeSelf() != r.active) t->gameObject()->SetActive(r.active);
-    if (!r.sprite.empty()) SetSpriteOf(*t->gameObject(), r.sprite);
+  // Only the properties the clip on the track animates go back: a picture the
+  // game showed or hid itself (a question mark put away on a win) stays so.
+  const AnimationClip* clip = current_.empty() ? nullptr : FindClip(current_);
+  if (!clip) return;
+  for (const AnimationTrack& track : clip->tracks) {
+    Transform* t = track.target.empty() ? transform() : transform()->Find(track.target);
+    const Rest* r = t ? RestOf(t) : nullptr;
+    if (!r) continue;
+    if (track.property == "position") {
+      t->SetLocalPosition(r->position);
+    } else if (track.property == "rotation") {
+      t->SetLocalRotation(r->rotation);
+    } else if (track.property == "scale") {
+      t->SetLocalScale(r->scale);
+    } else if (track.property == "active") {
+      if (t->gameObject()->activeSelf() != r->active) t->gameObject()->SetActive(r->active);
+    } else if (track.property == "sprite") {
+      if (!r->sprite.empty()) SetSpriteOf(*t->gameObject(), r->sprite);
+    }
   }
 }
 

@@ -55,13 +55,15 @@ class CharacterAnimation : public Component {
   float timeScale = 1;
 
   // Plays `name` from its start on `track` (only track 0 exists; any other
-  // logs an error and nothing changes). The object's pose is first put back
-  // to rest, so clips never leave traces of each other. onComplete runs each
-  // time the clip reaches its end: once for a clip played once, after every
-  // pass for a looped one. An unknown name logs one error line and stops the
-  // track. Returns false on either error.
+  // logs an error and nothing changes). What the clip playing before posed
+  // is first put back to rest, so clips never leave traces of each other;
+  // anything that clip did not animate stays as the game set it (a picture
+  // hidden on a win stays hidden). onComplete runs each time the clip reaches
+  // its end: once for a clip played once, after every pass for a looped one.
+  // An unknown name logs one error line and stops the track. Returns false
+  // on either error.
   bool SetAnimation(int track, const std::string& name, bool loop, CompleteHandler onComplete = {});
-  // Stops the track and puts the pose back to rest.
+  // Stops the track and puts what its clip posed back to rest.
   void ClearTrack(int track);
 
   // The clip playing on track 0 ("" when none), whether it loops, where it is.
@@ -71,6 +73,10 @@ class CharacterAnimation : public Component {
   bool IsComplete() const { return !current_.empty() && !loop_ && completed_; }
   bool HasAnimation(const std::string& name) const { return FindClip(name) != nullptr; }
   const AnimationClip* FindClip(const std::string& name) const;
+  AnimationClip* FindClip(const std::string& name);
+  // The rest position (local units) of a target some clip animates, which
+  // "position" keys are offsets from; false when no clip animates `target`.
+  bool RestPositionOf(const std::string& target, Vector3& position);
 
   // Every clip completion, after the clip's own handler: for tests and tools.
   Event<const std::string&> Complete;
@@ -100,6 +106,7 @@ class CharacterAnimation : public Component {
   };
   Rest* RestOf(Transform* t);
   void CaptureRest();
+  // Puts back to rest what the clip on the track (current_) animates.
   void RestorePose();
   void Pose(const AnimationClip& clip, float t);
 

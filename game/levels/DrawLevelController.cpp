@@ -11,13 +11,33 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelAnimations.h"
+#include "game/tools/PlayerController.h"
 
 namespace {
 
 const bool kRegistered = engine::RegisterComponent<DrawLevelController>("DrawLevelController");
 
+// Keys of a followed stroke lie at least this share of its length apart.
+constexpr float kKeySpacingShare = 1.f / 48;
+
 void ReportBar(float length) {
   if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{length}, false);
+}
+
+// The pen's stroke on screen, world units (empty without the tools).
+std::vector<engine::Vector2> PenStroke() {
+  std::vector<engine::Vector2> points;
+  const engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->DrawLine.Get() : nullptr;
+  if (!line) return points;
+  for (const engine::Vector3& p : line->positions())
+    points.push_back(line->useWorldSpace ? p.xy() : line->transform()->TransformPoint(p.xy()));
+  return points;
+}
+
+float PathLength(const std::vector<engine::Vector2>& points) {
+  float length = 0;
+  for (size_t i = 1; i < points.size(); ++i) length += engine::Vector2::Distance(points[i - 1], points[i]);
+  return length;
 }
 
 }  // namespace
@@ -30,6 +50,7 @@ void DrawLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("Hint", Hint);
   v.Field("Win", Win);
   v.Field("Base", Base);
+  v.Field("followStroke", followStroke);  // Anim child path, e.g. "Rocket"
 }
 
 bool DrawLevelController::IsAccepted(float length, float minLength, float maxLength) {
@@ -75,6 +96,7 @@ void DrawLevelController::OnLevelEnd() {
 void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   const float length = p.GetFloat(0);
   if (IsAccepted(length, minLength, maxLength)) {
+    if (!followStroke.empty()) FollowStroke(PenStroke());
     OnLevelEnd();
     if (afterCheck) afterCheck(true);
     ReportBar(length);
@@ -104,4 +126,54 @@ std::vector<engine::Vector2> DrawLevelController::HintPathWorld() const {
   for (const engine::Vector3& p : line->positions())
     points.push_back(line->useWorldSpace ? p.xy() : line->transform()->TransformPoint(p.xy()));
   return points;
+}
+
+bool DrawLevelController::FollowStroke(const std::vector<engine::Vector2>& stroke) {
+  if (stroke.size() < 2) return false;  // nothing drawn to follow: the clip as stored
+  engine::CharacterAnimation* anim = Anim.Get();
+  engine::AnimationClip* clip = anim ? anim->FindClip(LevelAnimations::kSolve) : nullptr;
+  engine::AnimationTrack* track = nullptr;
+  if (clip)
+    for (engine::AnimationTrack& t : clip->tracks)
+      if (t.target == followStroke && t.property == "position" && !t.keys.empty()) track = &t;
+  engine::Transform* target = track ? anim->transform()->Find(followStroke) : nullptr;
+  engine::Vector3 rest;
+  if (!target || !anim->RestPositionOf(followStroke, rest)) {
+    engine::Log::Error("DrawLevelController on " + gameObject()->Path() +
+                       ": no \"solve\" position track of \"" + followStroke +
+                       "\" to follow the stroke with; the clip plays as stored");
+    return false;
+  }
+  const std::vector<float> first = track->keys.front();
+  const std::vector<float> last = track->keys.back();
+  if (first.size() < 3 || last.size() < 3) return false;  // Validate reports short keys
+
+  // The stroke as offsets from the rest position in the target's parent's
+  // units, between the clip's own first and last points.
+  const engine::Transform* parent = target->parent();
+  const engine::Vector2 start{first[1], first[2]};
+  const engine::Vector2 goal{last[1], last[2]};
+  const float spacing = PathLength(stroke) * kKeySpacingShare;
+  std::vector<engine::Vector2> path{start};
+  for (const engine::Vector2& p : stroke) {
+    const engine::Vector2 offset = (parent ? parent->InverseTransformPoint(p) : p) - rest.xy();
+    if (engine::Vector2::Distance(offset, path.back()) >= spacing) path.push_back(offset);
+  }
+  while (path.size() > 1 && engine::Vector2::Distance(path.back(), goal) < spacing) path.pop_back();
+  path.push_back(goal);
+
+  const float total = PathLength(path);
+  const float t0 = first[0];
+  const float span = last[0] - t0;
+  std::vector<std::vector<float>> keys;
+  float along = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i > 0) along += engine::Vector2::Distance(path[i - 1], path[i]);
+    const float t = total > 0 ? t0 + span * along / total
+                              : t0 + span * static_cast<float>(i) / static_cast<float>(path.size() - 1);
+    keys.push_back({t, path[i].x, path[i].y});
+  }
+  track->keys = std::move(keys);
+  track->ease = engine::Ease::Linear;  // even speed along the dense keys
+  return true;
 }

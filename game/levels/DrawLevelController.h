@@ -4,6 +4,7 @@
 // only when the stroke stayed on the path, and this level judges its length.
 // At start, on hint and at the end it switches its pictures or plays its
 // character animation.
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +28,10 @@ class DrawLevelController : public BaseLevelController {
   engine::Handle<engine::GameObject> Hint;          // first child's LineRenderer traces the solution
   engine::Handle<engine::GameObject> Win;           // solved picture, used when Anim is unset
   engine::Handle<engine::GameObject> Base;          // unsolved picture, used when Anim is unset
+  // The Anim child that flies the winning stroke: its "position" track in
+  // "solve" is redrawn along the stroke the player drew, from where it rests
+  // to the clip's own last point. "" plays the clip as stored.
+  std::string followStroke;
 
   DrawLevelController() { levelType = LevelType::Draw; }
 
@@ -42,6 +47,11 @@ class DrawLevelController : public BaseLevelController {
   engine::LineRenderer* HintLine() const;
   // The hint line's points in world units (empty without a line).
   std::vector<engine::Vector2> HintPathWorld() const;
+
+  // Redraws followStroke's "solve" position track along `stroke` (world
+  // units), timed by distance over the track's own span. False, changing
+  // nothing, when there is no such track or the stroke has under two points.
+  bool FollowStroke(const std::vector<engine::Vector2>& stroke);
 
   // The accepted range as a rule, for tests and the level checker.
   static bool IsAccepted(float length, float minLength, float maxLength);

@@ -14,11 +14,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevelController.h"
+#include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
+#include "game/levels/DrawRoutes.h"
 #include "game/levels/EraseLevelController.h"
+#include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PenTool.h"
@@ -162,6 +167,55 @@ TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
 }
 
+// The rocket flies round the side of the planet the player drew, the
+// stored clip's side or the other one, and lands on the moon either way.
+TEST_F(ToolsScreens, SolvedRocketFliesTheSideThePlayerDrew) {
+  engine::AdNetworkSettings noAds;  // no interstitial between the two flights
+  noAds.mode = engine::AdMode::NoFill;
+  engine::AdNetwork::Configure(noAds);
+  BootToLevel(17);
+  const auto* routes = Level()->gameObject()->GetComponent<DrawRoutes>();
+  auto* draw = dynamic_cast<DrawLevelController*>(Level());
+  ASSERT_TRUE(routes && draw && draw->HintLine() && !routes->routes.empty());
+  ASSERT_EQ(draw->followStroke, "Rocket");
+  struct Case {
+    const char* name;
+    std::vector<Vector2> stroke;  // the hint line's units
+    bool rightOfPlanet;
+  };
+  const std::vector<Case> cases = {
+      {"round the left and top", LevelChecker::SolutionOf(*draw).front().points, false},
+      {"round the bottom and right", routes->routes.front(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameplayUIController::IsAnimRuning = false;
+    GoToLevel(17);
+    draw = dynamic_cast<DrawLevelController*>(Level());
+    ASSERT_NE(draw, nullptr);
+    const engine::LineRenderer* line = draw->HintLine();
+    std::vector<Vector2> world = c.stroke;
+    if (c.rightOfPlanet)
+      for (Vector2& p : world) p = line->transform()->TransformPoint(p);
+    Stroke(world);
+    ASSERT_TRUE(IsWin());
+    const engine::Transform* rocket = draw->Anim->transform()->Find("Rocket");
+    const engine::Transform* planet = draw->Anim->transform()->Find("Planet");
+    const engine::Transform* moon = draw->transform()->Find("World/Picture/Moon");
+    ASSERT_TRUE(rocket && planet && moon);
+    // Halfway through "solve" the rocket is beside the planet, on the drawn side.
+    StepSeconds(0.8f);
+    const Vector2 offset = line->transform()->InverseTransformPoint(rocket->position().xy()) -
+                           line->transform()->InverseTransformPoint(planet->position().xy());
+    EXPECT_EQ(offset.x > offset.y, c.rightOfPlanet) << "rocket at " << offset.x << ", " << offset.y;
+    StepSeconds(1.2f);
+    EXPECT_EQ(draw->Anim->currentAnimation(), "end");
+    EXPECT_LT(Vector2::Distance(line->transform()->InverseTransformPoint(rocket->position().xy()),
+                                line->transform()->InverseTransformPoint(moon->position().xy())),
+              0.3f);
+  }
+  engine::AdNetwork::Configure({});
+}
+
 }  // namespace
 
 namespace {
@@ -199,26 +253,46 @@ TEST_F(ToolsScreens, FailedDrawStrokeFlashesRedAndFades) {
 
 namespace {
 
-// Every draw and erase level, solved: the answer is on screen and the
-// riddle's question marks are gone. The PNGs are for a person to look at.
-TEST_F(ToolsScreens, SolvedStateOfEveryDrawAndEraseLevelShowsTheAnswer) {
+// The question marks of a level the player still sees: objects named
+// "Question" or "Base" that are shown, and any shown "❓" sprite.
+std::vector<std::string> ShownQuestionMarks(const engine::GameObject& level) {
+  std::vector<std::string> shown;
+  for (const engine::Transform* t : level.GetComponentsInChildren<engine::Transform>()) {
+    const engine::GameObject& go = *t->gameObject();
+    const auto* image = go.GetComponent<engine::Image>();
+    const auto* sprite = go.GetComponent<engine::SpriteRenderer>();
+    const bool mark =
+        (image && image->isActiveAndEnabled() && image->sprite.find("❓") != std::string::npos) ||
+        (sprite && sprite->isActiveAndEnabled() && sprite->sprite.find("❓") != std::string::npos);
+    if (mark || go.name == "Question" || go.name == "Base") shown.push_back(go.Path());
+  }
+  return shown;
+}
+
+// Every level, solved with its own solution as a player's touches (draw and
+// erase strokes, the lens's rests, drags): the riddle's question marks are
+// gone. The PNGs are for a person to look at: the answer must show.
+TEST_F(ToolsScreens, SolvedStateOfEveryLevelShowsTheAnswer) {
   engine::AdNetworkSettings noAds;  // no interstitial between the levels
   noAds.mode = engine::AdMode::NoFill;
   engine::AdNetwork::Configure(noAds);
   engine::Prefs::SetInt("IsRate", 1);  // no rate popup over the fifth level
-  BootToLevel(2);
-  for (const int n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+  BootToLevel(1);
+  const int levels = GameplayManager::Ins->CountLevels(1000);
+  ASSERT_GE(levels, 30);
+  for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     GameplayUIController::IsAnimRuning = false;  // no waiting out each win presentation
     GoToLevel(n);
     Step(2);
-    for (const CheckGesture& g : LevelChecker::SolutionOf(*Level()))
-      if (!IsWin()) Stroke(g.points);
+    const std::vector<CheckGesture> solution = LevelChecker::SolutionOf(*Level());
+    ASSERT_FALSE(solution.empty());
+    for (const CheckGesture& g : solution)
+      if (!IsWin()) levelcheck::PlayGesture(g);
     ASSERT_TRUE(IsWin());
     StepSeconds(2.5f);
-    if (engine::GameObject* question = Level()->gameObject()->Find("World/Picture/Character/Question")) {
-      EXPECT_FALSE(question->activeInHierarchy()) << "the question mark stays after the answer";
-    }
+    EXPECT_EQ(ShownQuestionMarks(*Level()->gameObject()), std::vector<std::string>{})
+        << "a question mark stays after the answer";
     ASSERT_TRUE(engine::SaveScreenshot(ShotPath("solved_level" + std::to_string(n) + ".png")));
   }
   engine::AdNetwork::Configure({});

@@ -59,6 +59,17 @@ void ValidateDraw(LevelCheck& check) {
   if (!draw->Anim && (!draw->Win || !draw->Base))
     check.Problem("without Anim, both Win and Base must be set");
   levelcheck::ValidateAnim(draw->Anim.Get(), {"quest", "solve", "end"}, check);
+  if (!draw->followStroke.empty()) {
+    bool found = false;
+    if (const engine::CharacterAnimation* anim = draw->Anim.Get())
+      if (const engine::AnimationClip* solve = anim->FindClip("solve"))
+        for (const engine::AnimationTrack& track : solve->tracks)
+          found = found || (track.target == draw->followStroke && track.property == "position" &&
+                            track.keys.size() >= 2);
+    if (!found)
+      check.Problem("followStroke \"" + draw->followStroke +
+                    "\" has no position track of two keys in \"solve\"");
+  }
   const auto colliders = levelcheck::CollidersOf(*draw);
   if (!levelcheck::AnyOnLayer(colliders, engine::Layer::PassBox) &&
       !levelcheck::AnyOnLayer(colliders, engine::Layer::PassPoint))

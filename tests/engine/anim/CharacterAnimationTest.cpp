@@ -98,6 +98,31 @@ TEST_F(CharacterAnimationTest, OnceClipCompletesOnceThenChainedClipTakesOver) {
   EXPECT_EQ(completions, 1);
 }
 
+// A new clip puts back only what the clip before it posed: the game may hide
+// a picture or swap its sprite meanwhile (a question mark put away on a
+// win), and that stays, while the clip's own offsets are undone.
+TEST_F(CharacterAnimationTest, NewClipKeepsWhatTheGameChangedOutsideTheOldClip) {
+  auto* sprite = bee->gameObject()->GetComponent<engine::SpriteRenderer>();
+  anim->SetAnimation(0, "quest", true);
+  anim->Advance(0.5f);
+  bee->gameObject()->SetActive(false);  // no clip animates the bee's "active"
+  sprite->sprite = "emoji:🍯";           // nor does "quest" its sprite
+  anim->SetAnimation(0, "solve", false);
+  EXPECT_FALSE(bee->gameObject()->activeSelf());
+  EXPECT_EQ(sprite->sprite, "emoji:🍯");
+  EXPECT_FLOAT_EQ(bee->localPosition().y, 1) << "the quest's bob is undone";
+  bee->gameObject()->SetActive(true);
+  heart->SetActive(true);  // "solve" animates the heart: put back to hidden
+  anim->SetAnimation(0, "end", true);
+  EXPECT_FALSE(heart->activeSelf());
+  EXPECT_EQ(sprite->sprite, "emoji:🌸");
+  // "end" swapped the sprite: the next clip starts from the rest sprite.
+  anim->SetAnimation(0, "quest", true);
+  EXPECT_EQ(sprite->sprite, "emoji:🐝");
+  anim->ClearTrack(0);
+  EXPECT_FLOAT_EQ(bee->localPosition().y, 1);
+}
+
 TEST_F(CharacterAnimationTest, ClipsAdvanceInTheFramesAnimationPhase) {
   anim->SetAnimation(0, "solve", false);
   for (int i = 0; i < 40; ++i) engine::Engine::Get().Step(1 / 60.f);

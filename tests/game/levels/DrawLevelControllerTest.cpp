@@ -19,6 +19,17 @@ constexpr const char* kAnimated = R"({"version": 1, "name": "Draw",
     {"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [
       {"name": "quest", "duration": 1}, {"name": "solve", "duration": 0.5}, {"name": "end", "duration": 1}]}]}]})";
 
+// "solve" moves the bee from its rest at (1, 1) 4 units right in 1 s.
+constexpr const char* kFollowing = R"({"version": 1, "name": "Draw",
+  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "?",
+                  "Anim": "#Character", "Hint": "#Hint", "followStroke": "Bee"}],
+  "children": [{"name": "Hint"},
+    {"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [
+      {"name": "quest", "duration": 1}, {"name": "end", "duration": 1},
+      {"name": "solve", "duration": 1, "tracks": [
+        {"target": "Bee", "property": "position", "keys": [[0, 0, 0], [1, 4, 0]], "ease": 0}]}]}],
+     "children": [{"name": "Bee", "transform": {"position": [1, 1]}}]}]})";
+
 using DrawLevel = LevelFixture;
 
 TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
@@ -102,6 +113,31 @@ TEST_F(DrawLevel, AnimationLeavesPicturesAloneAndEndFollowsSolve) {
   anim->Advance(0.2f);
   EXPECT_EQ(anim->currentAnimation(), "end");
   EXPECT_TRUE(anim->isLooping());
+}
+
+// The bee flies the drawn detour (up, across, down) at an even speed and
+// still ends where the clip ends; without its target the clip stays as stored.
+TEST_F(DrawLevel, SolveFollowsTheDrawnStrokeToTheClipsEnd) {
+  DrawLevelController* level = Build<DrawLevelController>(kFollowing);
+  engine::AnimationClip* solve = level->Anim->FindClip("solve");
+  ASSERT_NE(solve, nullptr);
+  const engine::AnimationTrack& track = solve->tracks[0];
+  EXPECT_FALSE(level->FollowStroke({{1, 1}})) << "one point is no stroke";
+  ASSERT_TRUE(level->FollowStroke({{1.1f, 1}, {1, 3}, {5, 3}, {5, 1.2f}}));
+  struct Case {
+    float t, dx, dy;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{0.25f, 0, 2}, Case{0.5f, 2, 2}, Case{1, 4, 0}}) {
+    EXPECT_NEAR(engine::SampleTrack(track, c.t, 0), c.dx, 0.1f) << "t " << c.t;
+    EXPECT_NEAR(engine::SampleTrack(track, c.t, 1), c.dy, 0.1f) << "t " << c.t;
+  }
+  EXPECT_EQ(engine::Log::CapturedErrors("DrawLevelController"), 0);
+
+  const auto stored = track.keys;
+  level->followStroke = "Wasp";
+  EXPECT_FALSE(level->FollowStroke({{1, 1}, {5, 1}}));
+  EXPECT_EQ(track.keys, stored);
+  EXPECT_EQ(engine::Log::CapturedErrors("\"Wasp\""), 1);
 }
 
 TEST_F(DrawLevel, MissingRequiredPictureIsLoggedNotFatal) {
