@@ -69,12 +69,24 @@ std::vector<CheckGesture> EraseWrongGestures(const BaseLevelController& level,
   return wrong;
 }
 
+// The pass points a stroke must cross.
+std::vector<CheckPart> ErasePoints(const BaseLevelController& level) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
+  if (!erase) return {};
+  std::vector<CheckPart> out;
+  for (const auto& point : erase->Point)
+    if (engine::CircleCollider2D* c = point.Get())
+      out.push_back({"pass point \"" + c->gameObject()->name + "\"", c->bounds()});
+  return out;
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "EraseLevelController",
     .levelType = LevelType::Erase,
     .makeTool = [] { return std::make_unique<EraserTool>(); },
     .validate = ValidateErase,
     .wrongGestures = EraseWrongGestures,
+    .parts = ErasePoints,
 });
 
 }  // namespace
