@@ -80,6 +80,7 @@ bool PictureFit::Fit(BaseLevelController& level) const {
     const engine::Vector3 s = root->localScale();
     root->SetLocalScale({scale, scale, s.z});
   }
-  if (std::fabs(at.x - now.x) > kSame || std::fabs(at.y - now.y) > kSame) root->SetPosition({at.x, at.y, now.z});
+  if (std::fabs(at.x - now.x) > kSame || std::fabs(at.y - now.y) > kSame)
+    root->SetPosition({at.x, at.y, now.z});
   return true;
 }
