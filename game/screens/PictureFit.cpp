@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Screen.h"
 #include "engine/res/FieldVisitor.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelSpace.h"
@@ -38,9 +39,13 @@ void PictureFit::Fields(engine::FieldVisitor& v) {
   v.Field("question", question);
   v.Field("bar", bar);
   v.Field("area", area);
+  v.Field("onCard", onCard);
 }
 
-void PictureFit::Awake() { Ins = this; }
+void PictureFit::Awake() {
+  Ins = this;
+  for (const auto& mark : onCard) onCardHomes_.push_back(mark ? mark->anchoredPosition : engine::Vector2{});
+}
 
 void PictureFit::OnDestroy() {
   if (Ins == this) Ins = nullptr;
@@ -52,6 +57,14 @@ void PictureFit::Update() {
 }
 
 bool PictureFit::Room(engine::Rect& out) const {
+  // The canvas follows a new window size at the end of the frame; a level
+  // made in the same frame is laid out for the new size already.
+  if (const engine::RectTransform* a = area.Get())
+    if (const auto* canvas = a->gameObject()->GetComponentInParent<engine::Canvas>()) {
+      engine::Canvas* root = canvas->rootCanvas();
+      const engine::RectTransform* rootRect = root->rectTransform();
+      if (rootRect && !(rootRect->sizeDelta == engine::Screen::CanvasSize())) root->PlaceAsRoot();
+    }
   engine::Rect q, b, a;
   if (!WorldBounds(question.Get(), q) || !WorldBounds(bar.Get(), b) || !WorldBounds(area.Get(), a))
     return false;
@@ -64,7 +77,7 @@ bool PictureFit::Room(engine::Rect& out) const {
   return true;
 }
 
-bool PictureFit::Fit(BaseLevelController& level) const {
+bool PictureFit::Fit(BaseLevelController& level) {
   engine::Rect room, card;
   if (!Room(room) || !LevelSpace::CardWorldRect(level, card)) return false;
   engine::Transform* root = level.transform();
@@ -82,5 +95,10 @@ bool PictureFit::Fit(BaseLevelController& level) const {
   }
   if (std::fabs(at.x - now.x) > kSame || std::fabs(at.y - now.y) > kSame)
     root->SetPosition({at.x, at.y, now.z});
+  // The level's root sits at the centre of a full-canvas parent, as the marks do.
+  const engine::Vector2 shift = root->localPosition().xy();
+  for (size_t i = 0; i < onCard.size() && i < onCardHomes_.size(); ++i)
+    if (engine::RectTransform* mark = onCard[i].Get())
+      mark->anchoredPosition = onCardHomes_[i] * scale + shift;
   return true;
 }

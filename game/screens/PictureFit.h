@@ -11,6 +11,8 @@
 // Only the root's scale and position change; what lies below it keeps its
 // numbers, and the tools measure in the level's own units through
 // LevelSpace (game/levels/LevelSpace.h).
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -25,6 +27,10 @@ class PictureFit : public engine::Component {
   engine::Handle<engine::RectTransform> question;  // the box above the picture
   engine::Handle<engine::RectTransform> bar;       // the bar below it
   engine::Handle<engine::RectTransform> area;      // the whole canvas the level sits in
+  // Marks placed on the card (the win check on its corner, its burst): they
+  // keep their place on the card as it grows and moves. Each must sit in a
+  // full-canvas parent, as the level does.
+  std::vector<engine::Handle<engine::RectTransform>> onCard;
 
   // Free canvas units between the card and the question or the bar, and
   // between the card and the window's sides.
@@ -33,7 +39,7 @@ class PictureFit : public engine::Component {
 
   // Scales and places `level` for the window as it is now. False (and the
   // level left as it is) without a card or without the screen's parts.
-  bool Fit(BaseLevelController& level) const;
+  bool Fit(BaseLevelController& level);
   // The room the card may fill, world units, margins taken off; false
   // without the question, the bar or the area.
   bool Room(engine::Rect& out) const;
@@ -44,4 +50,7 @@ class PictureFit : public engine::Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  std::vector<engine::Vector2> onCardHomes_;  // where the marks sit for a level of scale 1
 };
