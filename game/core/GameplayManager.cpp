@@ -11,6 +11,7 @@
 #include "engine/res/Resources.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/screens/PictureFit.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 #include "game/ui/CanvasManager.h"
@@ -96,6 +97,8 @@ void GameplayManager::CreateLevel(int level) {
   }
   curLevel = created;
   curLevelType = created->levelType;
+  // Sized for the window before anything reads its positions.
+  if (PictureFit::Ins) PictureFit::Ins->Fit(*created);
   created->OnLevelStart();
 
   if (PlayerController::Ins)

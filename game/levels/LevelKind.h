@@ -44,6 +44,14 @@ struct CheckGesture {
   std::string what = {};
 };
 
+// Something of a live level the player must see and reach (a pass point,
+// an item, a box, a target, a point of the hint line), for the checker's
+// test that it lies inside the picture on every screen shape.
+struct CheckPart {
+  std::string name = {};    // as problem lines call it: FindItem "Egg2"
+  engine::Rect world = {};  // bounds in world units (a point: zero size)
+};
+
 // One live level under check. A kind's hooks read the level and add one
 // line per problem; the level fails with any.
 struct LevelCheck {
@@ -77,6 +85,9 @@ struct LevelKind {
   std::function<std::vector<CheckGesture>(const BaseLevelController&,
                                           const std::vector<CheckGesture>& solution)>
       wrongGestures = {};
+  // The targets, items and boxes of the live level that must lie inside its
+  // picture card on screen; empty when the kind has none to show.
+  std::function<std::vector<CheckPart>(const BaseLevelController&)> parts = {};
 };
 
 class LevelKinds {

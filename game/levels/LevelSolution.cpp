@@ -3,6 +3,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/res/FieldVisitor.h"
+#include "game/core/BaseLevelController.h"
+#include "game/levels/LevelSpace.h"
 
 namespace {
 
@@ -18,9 +20,11 @@ void LevelSolution::Fields(engine::FieldVisitor& v) {
 }
 
 LevelSolution::Stroke LevelSolution::ToWorld(const Stroke& stroke) const {
+  // On the level root: the points grow with the level's picture.
+  const auto* level = gameObject()->GetComponent<BaseLevelController>();
   const engine::Vector2 origin = transform()->position().xy();
   Stroke out;
   out.reserve(stroke.size());
-  for (const engine::Vector2& p : stroke) out.push_back(origin + p);
+  for (const engine::Vector2& p : stroke) out.push_back(level ? LevelSpace::ToWorld(*level, p) : origin + p);
   return out;
 }

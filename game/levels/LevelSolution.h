@@ -24,7 +24,8 @@ class LevelSolution : public engine::Component {
   std::vector<Stroke> wrong;                // world units from the level root; may be empty
   std::vector<std::vector<int>> wrongRest;  // frames at each point of wrong[w]; may be empty
 
-  // A stroke's points in world units, placed by the level root's current position.
+  // A stroke's points in world units, placed by the level root's current
+  // position and scale (the points are level units, game/levels/LevelSpace.h).
   Stroke ToWorld(const Stroke& stroke) const;
 
   void Fields(engine::FieldVisitor& v) override;

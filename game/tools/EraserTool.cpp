@@ -34,8 +34,9 @@ bool EraserTool::Arm(PlayerController& tools, BaseLevelController& level) {
 
 void EraserTool::CircleTest(PlayerController& tools, engine::Vector2 world) {
   tools.IsClear = false;
-  const auto hits = engine::Physics2D::CircleCastAll(world, PlayerController::kCircleRadius, {0, 0},
-                                                     PlayerController::kCastDistance, tools.raycastMask);
+  const float radius = PlayerController::kCircleRadius * tools.levelScale();
+  const auto hits = engine::Physics2D::CircleCastAll(world, radius, {0, 0}, PlayerController::kCastDistance,
+                                                     tools.raycastMask);
   for (const engine::RaycastHit2D& hit : hits) {
     engine::Collider2D* collider = hit.collider;
     if (!collider) continue;

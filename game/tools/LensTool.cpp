@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/ScanLevelController.h"
 #include "game/tools/PlayerController.h"
 
@@ -29,7 +30,13 @@ bool LensTool::Arm(PlayerController& tools, BaseLevelController& level) {
     return false;
   }
   tools.SetTool(lens);
+  level_.Reset(scan);
   return true;
+}
+
+engine::Vector2 LensTool::PictureOffset() const {
+  const ScanLevelController* scan = level_.Get();
+  return {0, kLift * (scan ? LevelSpace::Scale(*scan) : 1.f)};
 }
 
 bool LensTool::Landing(PlayerController&, engine::Vector2) {

@@ -16,7 +16,7 @@ class LensTool : public TouchTool {
  public:
   static constexpr float kMovingDwell = 0.5f;    // seconds
   static constexpr float kRestingDwell = 0.75f;  // seconds
-  static constexpr float kLift = 1.f;            // lens above the finger, world units
+  static constexpr float kLift = 1.f;            // lens above the finger, level units
 
   bool Arm(PlayerController& tools, BaseLevelController& level) override;
   bool Landing(PlayerController& tools, engine::Vector2 world) override;
@@ -24,7 +24,8 @@ class LensTool : public TouchTool {
   void Rest(PlayerController& tools, engine::Vector2 world) override;
   void Lift(PlayerController& tools, engine::Vector2 world) override;
   void Cancel(PlayerController& tools) override;
-  engine::Vector2 PictureOffset() const override { return {0, kLift}; }
+  // kLift above the finger, grown with the level's picture.
+  engine::Vector2 PictureOffset() const override;
 
   float scanTime() const { return scanTime_; }
 
@@ -34,4 +35,5 @@ class LensTool : public TouchTool {
   void Dwell(PlayerController& tools, engine::Vector2 lensAt, float threshold, bool checkFirst);
 
   float scanTime_ = 0;  // seconds the lens has stayed on a target
+  engine::Handle<ScanLevelController> level_;
 };

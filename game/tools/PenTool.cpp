@@ -38,7 +38,7 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
   if (world == last) return;
   tools.MoveToolTo(world);
   tools.StartToolSound(kDrawSfx);
-  tools.lineLong += engine::Vector2::Distance(last, world);
+  tools.lineLong += engine::Vector2::Distance(last, world) / tools.levelScale();
   line->AddPoint(engine::Vector3(world));
   // Once off the path, the rest of the stroke is neither tested nor reported,
   // even if the finger comes back onto it.

@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelKind.h"
+#include "game/levels/LevelSpace.h"
 #include "game/services/sound/SoundManager.h"
 
 namespace {
@@ -49,7 +50,25 @@ void PlayerController::OnDestroy() {
 void PlayerController::Start() {
   raycastMask = engine::LayerMask::GetMask({"PassBox", "PassPoint"});
   moveItemMask = engine::LayerMask::GetMask({"MoveItem"});
+  if (const engine::LineRenderer* line = DrawLine.Get()) drawLineWidth_ = line->width;
+  if (const engine::LineRenderer* line = EraseLine.Get()) eraseLineWidth_ = line->width;
+  if (const engine::Transform* pen = DrawPen.Get()) penScale_ = pen->localScale();
+  if (const engine::Transform* eraser = EraseEraser.Get()) eraserScale_ = eraser->localScale();
   EnsureEraseTexture();
+}
+
+float PlayerController::levelScale() const { return LevelSpace::LiveScale(); }
+
+void PlayerController::FitToolsToLevel() {
+  const float s = levelScale();
+  if (engine::LineRenderer* line = DrawLine.Get(); line && drawLineWidth_ >= 0)
+    line->width = drawLineWidth_ * s;
+  if (engine::LineRenderer* line = EraseLine.Get(); line && eraseLineWidth_ >= 0)
+    line->width = eraseLineWidth_ * s;
+  if (engine::Transform* pen = DrawPen.Get())
+    pen->SetLocalScale({penScale_.x * s, penScale_.y * s, penScale_.z});
+  if (engine::Transform* eraser = EraseEraser.Get())
+    eraser->SetLocalScale({eraserScale_.x * s, eraserScale_.y * s, eraserScale_.z});
 }
 
 bool PlayerController::EnsureEraseTexture(bool fresh) {
@@ -166,6 +185,7 @@ void PlayerController::Update() {
 void PlayerController::OnTouchBegan(engine::Vector2 world) {
   PauseTutorial.Raise();
   IsTouched = true;
+  FitToolsToLevel();
   if (!armedTool_->Landing(*this, world)) return;
   if (engine::Transform* t = tool.Get()) {
     t->gameObject()->SetActive(true);

@@ -45,7 +45,7 @@ class PlayerController : public engine::Component {
   bool IsTouched = false;  // a touch that landed on the play area is being followed
   bool IsPlaying = false;  // the tools take input
   bool IsWin = false;      // the level has been ended by GameplayManager
-  float lineLong = 0;      // length of the current pen stroke, world units
+  float lineLong = 0;      // length of the current pen stroke, level units (game/levels/LevelSpace.h)
 
   // Arms the tools for a new level of the given kind.
   void OnStartLevel(LevelType levelType);
@@ -64,7 +64,7 @@ class PlayerController : public engine::Component {
   // The armed level's tool; nullptr while no level is armed or it failed to arm.
   TouchTool* armedTool() const { return armedTool_.get(); }
 
-  // Radius and length of the eraser's circle test and of the point test, world units.
+  // Radius of the eraser's circle test (level units) and length of the point test (world units).
   static constexpr float kCircleRadius = 0.2f;
   static constexpr float kCastDistance = 10.f;
 
@@ -89,6 +89,12 @@ class PlayerController : public engine::Component {
   void SendCheckWin(const par& p) const;
   void SendFillBar(const par& p, bool haveEffect) const;
   void Vibrate() const;
+  // The live level's scale (LevelSpace::LiveScale): a stroke's world length
+  // divided by it is its length in level units.
+  float levelScale() const;
+  // Line widths and the pen's and eraser's pictures follow the live level's
+  // scale, so a stroke covers as much of the picture on every screen shape.
+  void FitToolsToLevel();
   // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
   // and that EraseCam draws into it.
   // True when it made a new texture.
@@ -115,5 +121,8 @@ class PlayerController : public engine::Component {
   std::unique_ptr<TouchTool> armedTool_;                // made by the armed level's kind
   engine::Handle<engine::Transform> tool;               // what follows the finger
   std::shared_ptr<engine::RenderTexture> eraseTexture;  // screen-sized, EraseCam draws into it
-  engine::Handle<engine::AudioSource> playSFX;          // looping tool sound of this stroke
+  // The lines' widths and the pictures' scales as the scene sets them (a level of scale 1).
+  float drawLineWidth_ = -1, eraseLineWidth_ = -1;
+  engine::Vector3 penScale_{1, 1, 1}, eraserScale_{1, 1, 1};
+  engine::Handle<engine::AudioSource> playSFX;  // looping tool sound of this stroke
 };

@@ -17,6 +17,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/levels/DrawLevelController.h"
 #include "game/levels/EraseLevelController.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/MoveLevelController.h"
 #include "game/levels/ScanLevelController.h"
 #include "game/tools/LensTool.h"
@@ -204,7 +205,7 @@ void TutorialController::PlayScanTutorial(BaseLevelController* level) {
   }
   // The lens floats above the finger, so the hand goes where the finger must
   // be for the lens to cover the item.
-  const engine::Vector3 lift{0, LensTool::kLift, 0};
+  const engine::Vector3 lift{0, LensTool::kLift * LevelSpace::LiveScale(), 0};
   PlayTravelTutorial(lens->position() - lift, item->position() - lift);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelKind.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/MoveMultiSortLevelController.h"
 #include "game/levels/ScanLevelController.h"
 #include "game/tools/LensTool.h"
@@ -107,14 +108,15 @@ TEST_F(KindsLevels, ScreenshotOfTheLensOverAStar) {
   Open(kScan);
   auto& scan = *dynamic_cast<ScanLevelController*>(Level());
   const Vector2 star = scan.FindItem[1]->position().xy();
-  Down(star - Vector2{0.6f, 1.4f});
-  for (int k = 1; k <= 10; ++k) Move(star - Vector2{0.6f - 0.06f * k, 1.f + 0.04f * (10 - k)});
+  const float lift = LensTool::kLift * LevelSpace::Scale(scan);  // the lens grows with the picture
+  Down(star - Vector2{0.6f, lift + 0.4f});
+  for (int k = 1; k <= 10; ++k) Move(star - Vector2{0.6f - 0.06f * k, lift + 0.04f * (10 - k)});
   Step(10);
   ASSERT_TRUE(engine::SaveScreenshot(ShotPath("scan_lens_over_star.png")));
   EXPECT_LT(Vector2::Distance(scan.ScanTool->position().xy(), star), 0.01f);
   Step(40);
   EXPECT_EQ(scan.FindItem[1]->parent(), scan.ItemBox[0].Get());
-  Up(star - Vector2{0, 1});
+  Up(star - Vector2{0, lift});
 }
 
 TEST_F(KindsLevels, ScreenshotOfTheSnowmanHalfBuilt) {

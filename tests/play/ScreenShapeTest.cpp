@@ -1,8 +1,8 @@
 // The gameplay screen on the shapes players hold: a tablet (3:4), the usual
 // phone (9:16) and a tall phone (9:20). Every part the player needs must lie
-// inside the window, none may cover another, and the canvas must fill the
-// window with no bars. The PNGs are kept in the temporary folder
-// "touchriddles-shots" for a person to look at.
+// inside the window, none may cover another, the canvas must fill the window
+// with no bars, and the picture must grow into the room it has. The PNGs are
+// kept in the temporary folder "touchriddles-shots" for a person to look at.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,8 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
+#include "game/levels/LevelSpace.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/screens/PictureFit.h"
+#include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -75,13 +79,11 @@ class ScreenShape : public ToolsBoot, public ::testing::WithParamInterface<Shape
     return BoundsOf(engine::Quad{{corners[0], corners[1], corners[2], corners[3]}});
   }
 
-  // The picture card of the live level: the sprite named "Card".
+  // The picture card of the live level, of any kind.
   Rect CardRect() {
-    engine::GameObject* card = GameplayManager::Ins->curLevel->gameObject()->Find("World/Picture/Card");
-    EXPECT_NE(card, nullptr);
-    auto* sprite = card ? card->GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (!sprite) return {};
-    return BoundsOf(engine::Quad::FromTransform(*card->transform(), sprite->DrawSize(), sprite->pivot));
+    Rect card;
+    EXPECT_TRUE(LevelSpace::CardWorldRect(*GameplayManager::Ins->curLevel.Get(), card));
+    return card;
   }
 
   Rect WindowRect() const {
@@ -195,7 +197,130 @@ TEST_P(ScreenShape, TheBannerStripIsLeftFree) {
   }
 }
 
+// One level of each kind: the card grows to the room between the question
+// and the bar, a margin from them and from the window's sides, and is never
+// smaller than its 600 canvas units on the reference phone.
+TEST_P(ScreenShape, ThePictureFillsTheRoomItHas) {
+  BootToLevel(1);
+  const float unit = 1 / engine::Screen::kUnitsPerWorldUnit;  // a canvas unit, world units
+  const bool reference = std::string(GetParam().name) == "Phone9x16";
+  for (const int level : {1, 5, 6, 13}) {
+    GoToLevel(level);
+    Step(2);
+    const Rect card = CardRect(), question = UiRect("Top/CommentPanel"), bar = UiRect("Bottom/ProgressBar");
+    const Rect window = WindowRect();
+    const float top = question.y - (card.y + card.height), bottom = card.y - (bar.y + bar.height);
+    const float left = card.x - window.x, right = window.x + window.width - (card.x + card.width);
+    EXPECT_GE(std::min(top, bottom), PictureFit::kGap * unit - 1e-3f) << "level " << level;
+    EXPECT_GE(std::min(left, right), PictureFit::kSideMargin * unit - 1e-3f) << "level " << level;
+    EXPECT_NEAR(top, bottom, 1e-3f) << "level " << level << ": not centred between the question and the bar";
+    // As large as the shape allows: the width or the height is used up.
+    EXPECT_LT(std::min(top - PictureFit::kGap * unit, left - PictureFit::kSideMargin * unit), 1e-2f)
+        << "level " << level << ": room left over on every side";
+    EXPECT_NEAR(card.width, card.height, 1e-3f) << "level " << level << ": not scaled uniformly";
+    EXPECT_GE(card.width / unit, 600 - 2) << "level " << level;
+    if (!reference) {
+      EXPECT_GT(card.width / unit, 600 * 1.05f) << "level " << level << " did not grow";
+    }
+  }
+  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  std::filesystem::create_directories(dir);
+  engine::SaveScreenshot((dir / (std::string("level13_") + GetParam().name + ".png")).string());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShape, ::testing::ValuesIn(kShapes),
                          [](const auto& shape) { return std::string(shape.param.name); });
+
+// A tall phone (9:20), where the picture is shown larger than it is laid
+// out: gestures given in the level's own units win, as on the reference
+// phone, because the tools measure in those units.
+class TallPhone : public ToolsBoot {
+ protected:
+  void SetUp() override {
+    engine::SetWindowSize(360, 800);
+    engine::AdNetworkSettings noAds;
+    noAds.mode = engine::AdMode::NoFill;
+    engine::AdNetwork::Configure(noAds);
+    ToolsBoot::SetUp();
+  }
+  void TearDown() override {
+    ToolsBoot::TearDown();
+    engine::AdNetwork::Configure({});
+    engine::SetWindowSize(0, 0);
+  }
+  // Level units of the live level -> world units.
+  Vector2 L(float x, float y) const { return LevelSpace::ToWorld(*Level(), {x, y}); }
+  std::vector<Vector2> L(std::initializer_list<Vector2> points) const {
+    std::vector<Vector2> out;
+    for (const Vector2& p : points) out.push_back(L(p.x, p.y));
+    return out;
+  }
+  void Opened(int level) {
+    BootToLevel(level);
+    Step(2);
+    ASSERT_GT(LevelSpace::Scale(*Level()), 1.08f) << "the picture did not grow at 9:20";
+  }
+};
+
+// A path along y = 0 on a card, and a stroke of 3 level units that must be
+// measured as 3: the same stroke measured on screen is longer than maxLength.
+constexpr const char* kTightDrawLevel = R"({"version": 1, "base": "Templates/DrawLevel", "name": "Tight",
+  "components": [{"type": "DrawLevelController", "levelComment": "Draw!", "minLength": 3, "maxLength": 3.2}],
+  "children": [{"name": "World", "children": [{"name": "Picture", "children": [
+    {"name": "Card", "components": [{"type": "SpriteRenderer", "sprite": "levels/card_meadow"}]},
+    {"name": "Lane", "layer": "PassBox", "transform": {"position": [0, 0.05]},
+     "components": [{"type": "BoxCollider2D", "size": [4, 0.7]}]}]}]}]})";
+
+TEST_F(TallPhone, ADrawStrokeIsMeasuredInLevelUnits) {
+  ServeLevel(900, kTightDrawLevel);
+  Opened(900);
+  const std::vector<Vector2> stroke = L({{-1.5f, 0}, {1.5f, 0}});
+  Down(stroke[0]);
+  for (int k = 1; k <= 30; ++k) Move(stroke[0] + (stroke[1] - stroke[0]) * (k / 30.f));
+  EXPECT_NEAR(Tools().lineLong, 3.f, 1e-3f);
+  Up(stroke[1]);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(IsWin());
+}
+
+// Level 2's stored rub, in level units, wins; while the finger is down the
+// stroke shows under it and not a finger's width beside it, so the eraser's
+// mask lines up with the grown picture.
+TEST_F(TallPhone, AnEraseStrokeInLevelUnitsWinsAndShowsUnderTheFinger) {
+  Opened(2);
+  StepSeconds(1.5f);  // the question mark's first bounce is over
+  const std::vector<Vector2> rub =
+      L({{-1.35f, -0.3f}, {-0.9f, -0.25f}, {0, -0.1f}, {0.9f, -0.25f}, {1.35f, -0.25f}});
+  const engine::Camera* cam = engine::Camera::main();
+  const auto pixel = [&](Vector2 world) {
+    const Vector2 at = cam->WorldToScreenPoint(engine::Vector3(world)).xy();
+    const engine::Pixels screen = engine::Graphics::Current()->ReadScreen();
+    const auto px = screen.At(int(at.x), int(at.y));
+    return px.r + px.g * 256 + px.b * 65536;
+  };
+  const Vector2 under = L(-0.45f, -0.275f), beside = L(-0.45f, 0.6f);
+  const int underBefore = pixel(under), besideBefore = pixel(beside);
+  Down(rub[0]);
+  for (size_t i = 1; i < rub.size(); ++i)
+    for (int k = 1; k <= 8; ++k) Move(rub[i - 1] + (rub[i] - rub[i - 1]) * (k / 8.f));
+  Step();
+  EXPECT_NE(pixel(under), underBefore) << "the stroke does not show under the finger";
+  EXPECT_EQ(pixel(beside), besideBefore) << "the stroke shows beside the finger";
+  Up(rub.back());
+  StepSeconds(0.5f);
+  EXPECT_TRUE(IsWin());
+}
+
+// Level 1's crown, dragged from its place to the lion in level units (its
+// canvas units / 128), wins.
+TEST_F(TallPhone, AMoveInLevelUnitsWins) {
+  Opened(1);
+  const Vector2 crown = L(0, -200 / 128.f), lion = L(200 / 128.f, 95 / 128.f);
+  Down(crown);
+  for (int k = 1; k <= 20; ++k) Move(crown + (lion - crown) * (k / 20.f));
+  Up(lion);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(IsWin());
+}
 
 }  // namespace

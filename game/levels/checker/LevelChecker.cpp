@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/DynamicDataManager.h"
@@ -122,20 +124,12 @@ std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelK
   return gestures;
 }
 
-// Validates level n, plays every wrong gesture on a fresh copy (none may
-// win), then the solution on a fresh copy (it must). Problem lines go to check.
-void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
-  const LevelKind* kind = LevelKinds::For(check.level);
-  // Copied before anything is played: playing runs frames and recreates
-  // the level, and nothing of it may be held across that.
-  const std::vector<CheckGesture> solution = StoredOrKindSolution(check.level, kind);
-  levelcheck::ValidateCommon(check, kind, solution);
-  if (kind && kind->validate) kind->validate(check);
-  if (!check.problems.empty()) return;
-  const std::vector<CheckGesture> wrong = WrongOf(check.level, kind, solution);
-  const std::vector<CheckGesture> others =
-      kind && kind->otherSolutions ? kind->otherSolutions(check.level) : std::vector<CheckGesture>{};
-
+// Plays every wrong gesture on a fresh copy of level n (none may win), then
+// the solution on a fresh copy (it must), then each other solution on a
+// fresh copy (each must). Problem lines go to check.
+void Play(GameplayManager& manager, int n, const std::vector<CheckGesture>& solution,
+          const std::vector<CheckGesture>& wrong, const std::vector<CheckGesture>& others,
+          LevelCheck& check) {
   for (const CheckGesture& gesture : wrong) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
     levelcheck::PlayGesture(gesture);
@@ -164,7 +158,61 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& check) {
   }
 }
 
+// Checks level n at every shape in turn: the data once, at the first shape;
+// then at each shape where the picture and its parts show, the wrong
+// gestures and the solutions, all made afresh from the level as it is laid
+// out there. The first shape with a problem ends the check, and its lines
+// name it. Problem lines go to result.
+void CheckOne(GameplayManager& manager, int n, LevelCheck& result) {
+  for (size_t i = 0; i < std::size(LevelChecker::kShapes); ++i) {
+    const LevelChecker::Shape& shape = LevelChecker::kShapes[i];
+    engine::SetWindowSize(shape.width, shape.height);
+    BaseLevelController* level = Fresh(manager, n);
+    if (!level) return result.Problem("it could not be loaded at " + LevelChecker::ShapeName(shape));
+    LevelCheck check{*level, n, {}};
+    const LevelKind* kind = LevelKinds::For(*level);
+    // Copied before anything is played: playing runs frames and recreates
+    // the level, and nothing of it may be held across that.
+    const std::vector<CheckGesture> solution = StoredOrKindSolution(*level, kind);
+    if (i == 0) {
+      levelcheck::ValidateCommon(check, kind, solution);
+      if (kind && kind->validate) kind->validate(check);
+      if (!check.problems.empty()) {
+        for (std::string& p : check.problems) result.Problem(std::move(p));
+        return;
+      }
+    }
+    levelcheck::ValidatePlacement(check, kind);
+    if (check.problems.empty()) {
+      const std::vector<CheckGesture> wrong = WrongOf(*level, kind, solution);
+      const std::vector<CheckGesture> others =
+          kind && kind->otherSolutions ? kind->otherSolutions(*level) : std::vector<CheckGesture>{};
+      Play(manager, n, solution, wrong, others, check);
+    }
+    if (!check.problems.empty()) {
+      for (const std::string& p : check.problems)
+        result.Problem("at " + LevelChecker::ShapeName(shape) + ": " + p);
+      return;
+    }
+  }
+}
+
+// Puts the window back as it was before the check.
+class WindowKeeper {
+ public:
+  WindowKeeper() : width_(engine::Screen::width), height_(engine::Screen::height) {}
+  ~WindowKeeper() { engine::SetWindowSize(width_, height_); }
+
+ private:
+  int width_, height_;
+};
+
 }  // namespace
+
+std::string LevelChecker::ShapeName(const Shape& shape) {
+  return std::string(shape.name) + " (" + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+         ")";
+}
 
 std::vector<CheckGesture> LevelChecker::SolutionOf(const BaseLevelController& level) {
   return StoredOrKindSolution(level, LevelKinds::For(level));
@@ -177,6 +225,7 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
     return 1;
   }
   GameplayManager& manager = *GameplayManager::Ins;
+  const WindowKeeper window;
   const int files = manager.CountLevels(kMostLevels);
   bool allPassed = true;
   if (DynamicDataManager::Ins && DynamicDataManager::Ins->totalLevelNum != files) {
@@ -198,7 +247,7 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
       continue;
     }
     const std::string kind = KindName(level->levelType);
-    LevelCheck check{*level, n, {}};
+    LevelCheck check{*level, n, {}};  // for its problem lines: CheckOne makes the level afresh
     CheckOne(manager, n, check);
     SkipWinPresentation();
     if (check.problems.empty()) {

@@ -6,11 +6,16 @@
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/Strings.h"
+#include "game/levels/LevelSpace.h"
+#include "game/screens/GameplayUIController.h"
+#include "game/screens/PictureFit.h"
 
 namespace levelcheck {
 namespace {
@@ -24,6 +29,41 @@ struct TutorialLevel {
 };
 constexpr TutorialLevel kTutorialLevels[] = {
     {1, LevelType::Move}, {2, LevelType::Erase}, {4, LevelType::Draw}, {10, LevelType::Scan}};
+
+// A part may reach this far past the card's edge (a rounding, a border
+// line), world units: one canvas unit.
+constexpr float kEdgeSlack = 1 / engine::Screen::kUnitsPerWorldUnit;
+
+// The gameplay screen's parts the picture must stay clear of.
+constexpr const char* kScreenParts[][2] = {{"Top/CommentPanel", "the question"},
+                                           {"Bottom/ProgressBar", "the progress bar"},
+                                           {"Top/SettingButton", "the settings button"},
+                                           {"Top/ReplayButton", "the replay button"},
+                                           {"Top/LevelBadge", "the level number"}};
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.width <= outer.x + outer.width + slack &&
+         inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool WorldRectOf(const engine::GameObject* go, engine::Rect& out) {
+  const engine::RectTransform* rect = go ? go->rectTransform() : nullptr;
+  if (!rect) return false;
+  Vector2 c[4];
+  rect->GetWorldCorners(c);
+  float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+  for (const Vector2& p : c) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  out = {minX, minY, maxX - minX, maxY - minY};
+  return true;
+}
 
 bool OnScreen(Vector2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kViewHalfWidth &&
@@ -72,6 +112,36 @@ Vector2 FreePointNear(Vector2 near, float radius, int mask) {
     }
   }
   return best;
+}
+
+void ValidatePlacement(LevelCheck& check, const LevelKind* kind) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return check.Problem("no main camera: where the level shows cannot be told");
+  engine::Rect picture;
+  std::string pictureName = "the picture card";
+  if (!LevelSpace::CardWorldRect(check.level, picture)) {
+    // A level without a card (a test's own) is held to the room a card would fill.
+    if (!PictureFit::Ins || !PictureFit::Ins->Room(picture)) return;
+    pictureName = "the play area";
+  }
+  // The window above the banner strip, in world units.
+  const Vector2 lo = cam->ScreenToWorldPoint({0, float(engine::Screen::Banner()), 0}).xy();
+  const Vector2 hi =
+      cam->ScreenToWorldPoint({float(engine::Screen::width), float(engine::Screen::height), 0}).xy();
+  const engine::Rect window{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  if (!Inside(picture, window, 1e-3f))
+    check.Problem(pictureName + " reaches off the window" +
+                  (engine::Screen::Banner() > 0 ? std::string(" or onto the banner strip") : std::string()));
+  if (const GameplayUIController* ui = GameplayUIController::Ins)
+    for (const auto& part : kScreenParts) {
+      engine::Rect r;
+      const engine::GameObject* go = ui->gameObject()->Find(part[0]);
+      if (go && go->activeInHierarchy() && WorldRectOf(go, r) && Overlap(picture, r))
+        check.Problem(pictureName + " lies under " + part[1]);
+    }
+  if (!kind || !kind->parts) return;
+  for (const CheckPart& part : kind->parts(check.level))
+    if (!Inside(part.world, picture, kEdgeSlack)) check.Problem(part.name + " lies outside the picture");
 }
 
 void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<CheckGesture>& solution) {

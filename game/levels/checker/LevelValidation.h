@@ -18,6 +18,12 @@ namespace levelcheck {
 // Checks every level gets before its kind's own; adds to check.problems.
 void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<CheckGesture>& solution);
 
+// Where the level shows on the screen as it is now: its picture card must
+// lie inside the window, above the banner strip and clear of the question,
+// the bar and the buttons, and every part the kind names (kind->parts) must
+// lie inside the card. Adds to check.problems.
+void ValidatePlacement(LevelCheck& check, const LevelKind* kind);
+
 // Every collider of the level, active or not.
 std::vector<engine::Collider2D*> CollidersOf(const BaseLevelController& level);
 bool AnyOnLayer(const std::vector<engine::Collider2D*>& colliders, int layer);

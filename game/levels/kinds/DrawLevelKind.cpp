@@ -111,6 +111,17 @@ std::vector<CheckGesture> DrawSolution(const BaseLevelController& level) {
   return {{.points = std::move(points), .what = "the hint line"}};
 }
 
+// The hint line, which is the path a stroke follows, point by point.
+std::vector<CheckPart> HintLineParts(const BaseLevelController& level) {
+  const auto* draw = dynamic_cast<const DrawLevelController*>(&level);
+  std::vector<CheckPart> out;
+  if (!draw) return out;
+  const std::vector<Vector2> points = draw->HintPathWorld();
+  for (size_t i = 0; i < points.size(); ++i)
+    out.push_back({"point " + std::to_string(i) + " of the hint line", {points[i].x, points[i].y, 0, 0}});
+  return out;
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "DrawLevelController",
     .levelType = LevelType::Draw,
@@ -119,6 +130,7 @@ const bool kKind = LevelKinds::Register({
     .defaultSolution = DrawSolution,
     .otherSolutions = DrawOtherRoutes,
     .wrongGestures = DrawWrongGestures,
+    .parts = HintLineParts,
 });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "game/levels/EraseLevelController.h"
 #include "game/levels/LevelKind.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/checker/LevelValidation.h"
 #include "game/tools/EraserTool.h"
 #include "game/tools/PlayerController.h"
@@ -22,7 +23,8 @@ namespace {
 using engine::Vector2;
 using levelcheck::Fmt;
 
-// Outside the area: the eraser's circle, and a margin, touch none of it.
+// Outside the area: the eraser's circle, and a margin, touch none of it
+// (level units: the circle grows with the picture).
 constexpr float kOffAreaRadius = PlayerController::kCircleRadius + 0.1f;
 
 void ValidateErase(LevelCheck& check) {
@@ -41,7 +43,8 @@ void ValidateErase(LevelCheck& check) {
       check.Problem(at + " is on layer " + std::to_string(point->gameObject()->layer) +
                     ", not \"PassPoint\"");
     const Vector2 p = point->transform()->position().xy();
-    if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius, areaMask))
+    if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius * LevelSpace::Scale(*erase),
+                                          areaMask))
       check.Problem(at + " at " + Fmt(p) + " lies outside the erase area");
   }
   if (!erase->Hint) check.Problem("Hint is not set");
@@ -56,17 +59,29 @@ std::vector<CheckGesture> EraseWrongGestures(const BaseLevelController& level,
                                              const std::vector<CheckGesture>& solution) {
   std::vector<CheckGesture> wrong;
   const int areaMask = engine::LayerMask::Of({engine::Layer::PassBox});
-  const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), kOffAreaRadius, areaMask);
+  const float offRadius = kOffAreaRadius * LevelSpace::Scale(level);
+  const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), offRadius, areaMask);
   wrong.push_back({.points = {off, off + Vector2{0.4f, 0.1f}}, .what = "a short rub outside the area"});
   if (solution.empty() || solution.front().points.size() < 2) return wrong;
 
   const std::vector<Vector2>& right = solution.front().points;
   const size_t middle = std::max<size_t>(right.size() / 2, 1);
   std::vector<Vector2> detour(right.begin(), right.begin() + static_cast<long>(middle));
-  detour.push_back(levelcheck::FreePointNear(right[middle], kOffAreaRadius, areaMask));
+  detour.push_back(levelcheck::FreePointNear(right[middle], offRadius, areaMask));
   detour.insert(detour.end(), right.begin() + static_cast<long>(middle), right.end());
   wrong.push_back({.points = detour, .what = "the solution with a detour out of the area"});
   return wrong;
+}
+
+// The pass points a stroke must cross.
+std::vector<CheckPart> ErasePoints(const BaseLevelController& level) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
+  if (!erase) return {};
+  std::vector<CheckPart> out;
+  for (const auto& point : erase->Point)
+    if (engine::CircleCollider2D* c = point.Get())
+      out.push_back({"pass point \"" + c->gameObject()->name + "\"", c->bounds()});
+  return out;
 }
 
 const bool kKind = LevelKinds::Register({
@@ -75,6 +90,7 @@ const bool kKind = LevelKinds::Register({
     .makeTool = [] { return std::make_unique<EraserTool>(); },
     .validate = ValidateErase,
     .wrongGestures = EraseWrongGestures,
+    .parts = ErasePoints,
 });
 
 }  // namespace

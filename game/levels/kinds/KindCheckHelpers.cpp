@@ -1,5 +1,6 @@
 #include "game/levels/kinds/KindCheckHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -48,6 +49,25 @@ void RequireAnimations(LevelCheck& check, const engine::CharacterAnimation& anim
                        const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!anim.HasAnimation(name)) check.Problem("Anim has no animation \"" + name + "\"");
+}
+
+bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart& out) {
+  out.name = what + " \"" + object.name + "\"";
+  if (auto* collider = object.GetComponent<engine::Collider2D>()) {
+    out.world = collider->bounds();
+    return true;
+  }
+  const engine::RectTransform* rect = object.rectTransform();
+  if (!rect) return false;
+  engine::Vector2 c[4];
+  rect->GetWorldCorners(c);
+  float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+  for (const engine::Vector2& p : c) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  out.world = {minX, minY, maxX - minX, maxY - minY};
+  return true;
 }
 
 std::string Describe(engine::Vector2 p) {

@@ -12,6 +12,7 @@ class Collider2D;
 class CharacterAnimation;
 class GameObject;
 }  // namespace engine
+struct CheckPart;
 struct LevelCheck;
 
 namespace KindChecks {
@@ -28,5 +29,8 @@ engine::Vector2 FreeSpot(const BaseLevelController& level, engine::Vector2 near,
 void RequireAnimations(LevelCheck& check, const engine::CharacterAnimation& anim,
                        const std::vector<std::string>& names);
 std::string Describe(engine::Vector2 p);
+// A part named `what "Name"` with the bounds of the object's collider (what
+// the tools hit), else of its rectangle; false when it has neither.
+bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart& out);
 
 }  // namespace KindChecks

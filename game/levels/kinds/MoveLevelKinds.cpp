@@ -262,6 +262,27 @@ std::vector<CheckGesture> MultiSortWrong(const BaseLevelController& level, const
   return {Drag(*second, target->bounds().Center(), "the second item of the order first")};
 }
 
+// --- What must lie inside the picture, for all three ---
+
+// The items to drag and the targets they go to (WinPoint among them).
+std::vector<CheckPart> MoveParts(const BaseLevelController& level) {
+  const auto* move = dynamic_cast<const MoveLevelController*>(&level);
+  const auto* sort = dynamic_cast<const MoveMultiSortLevelController*>(&level);
+  const Items* items = move ? &move->MoveItem : sort ? &sort->MoveItem : nullptr;
+  std::vector<CheckPart> out;
+  CheckPart part;
+  if (items)
+    for (const auto& item : *items)
+      if (item && KindChecks::PartOf(*item->gameObject(), "MoveItem", part)) out.push_back(part);
+  for (engine::Collider2D* c : KindChecks::Targets(level)) {
+    const bool winPoint = move && move->WinPoint.Get() == c->gameObject();
+    if (winPoint || c->gameObject()->GetComponent<LevelMovePointController>())
+      out.push_back({std::string(winPoint ? "WinPoint" : "target") + " \"" + c->gameObject()->name + "\"",
+                     c->bounds()});
+  }
+  return out;
+}
+
 const bool kMove = LevelKinds::Register({
     .controller = "MoveLevelController",
     .levelType = LevelType::Move,
@@ -269,6 +290,7 @@ const bool kMove = LevelKinds::Register({
     .validate = ValidateMove,
     .defaultSolution = MoveSolution,
     .wrongGestures = MoveWrong,
+    .parts = MoveParts,
 });
 const bool kMultiMove = LevelKinds::Register({
     .controller = "MultiMoveLevelController",
@@ -277,6 +299,7 @@ const bool kMultiMove = LevelKinds::Register({
     .validate = ValidateMultiMove,
     .defaultSolution = MultiMoveSolution,
     .wrongGestures = MultiMoveWrong,
+    .parts = MoveParts,
 });
 const bool kMultiSort = LevelKinds::Register({
     .controller = "MoveMultiSortLevelController",
@@ -285,6 +308,7 @@ const bool kMultiSort = LevelKinds::Register({
     .validate = ValidateMultiSort,
     .defaultSolution = MultiSortSolution,
     .wrongGestures = MultiSortWrong,
+    .parts = MoveParts,
 });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "game/levels/LevelKind.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/ScanLevelController.h"
 #include "game/levels/kinds/KindCheckHelpers.h"
 #include "game/tools/LensTool.h"
@@ -23,8 +24,10 @@ constexpr int kScanTutorialLevel = 10;
 // Frames of rest that make sure of a report: the resting dwell and a margin.
 constexpr int kDwellFrames = static_cast<int>(LensTool::kRestingDwell * 60.f) + 5;
 
-// Where the finger goes for the lens to sit on p.
-Vector2 FingerFor(Vector2 lensPoint) { return lensPoint - Vector2{0, LensTool::kLift}; }
+// Where the finger goes for the lens to sit on p (the lift grows with the picture).
+Vector2 FingerFor(Vector2 lensPoint) {
+  return lensPoint - Vector2{0, LensTool::kLift * LevelSpace::LiveScale()};
+}
 
 bool IsTargetCollider(const engine::Collider2D& c) {
   const int layer = c.gameObject()->layer;
@@ -147,6 +150,24 @@ std::vector<CheckGesture> WrongGestures(const BaseLevelController& level, const 
   return out;
 }
 
+// The things to find and the tray's boxes they fly to.
+std::vector<CheckPart> Parts(const BaseLevelController& level) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) return {};
+  std::vector<CheckPart> out;
+  CheckPart part;
+  if (scan->IsFindItem) {
+    for (const auto& item : scan->FindItem)
+      if (item && KindChecks::PartOf(*item->gameObject(), "FindItem", part)) out.push_back(part);
+    for (const auto& box : scan->ItemBox)
+      if (box && KindChecks::PartOf(*box->gameObject(), "ItemBox", part)) out.push_back(part);
+  } else {
+    for (engine::Collider2D* c : KindChecks::Targets(level))
+      out.push_back({"target \"" + c->gameObject()->name + "\"", c->bounds()});
+  }
+  return out;
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "ScanLevelController",
     .levelType = LevelType::Scan,
@@ -154,6 +175,7 @@ const bool kKind = LevelKinds::Register({
     .validate = Validate,
     .defaultSolution = Solution,
     .wrongGestures = WrongGestures,
+    .parts = Parts,
 });
 
 }  // namespace

@@ -56,6 +56,19 @@ constexpr const char* kScanWrongRestWins = R"({"version": 1, "name": "Broken",
      "components": [{"type": "CircleCollider2D", "radius": 40}]},
     {"name": "Lens", "rect": {"anchoredPosition": [150, -150], "sizeDelta": [100, 100]}}]})";
 
+// A plain scan level on a card whose thing to find lies below the card: the
+// lens finds it, but the player is never shown it.
+constexpr const char* kScanTargetOffTheCard = R"({"version": 1, "name": "Broken",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "ScanLevelController", "levelType": "Scan", "levelComment": "Find it!", "numItem": 1,
+                  "IsFindItem": false, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens"},
+                 {"type": "LevelSolution", "solution": [[[0, -3.1], [0, -3.1]]], "rest": [[60, 0]]}],
+  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image"}]},
+    {"name": "Hint"}, {"name": "Base"},
+    {"name": "Mouse", "layer": "PassPoint", "rect": {"anchoredPosition": [0, -330], "sizeDelta": [60, 60]},
+     "components": [{"type": "CircleCollider2D", "radius": 30}]},
+    {"name": "Lens", "rect": {"anchoredPosition": [150, -150], "sizeDelta": [100, 100]}}]})";
+
 using LevelCheckerPlay = ToolsBoot;
 
 TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
@@ -71,6 +84,8 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
        "minLength 0 must be above 0"},
       {"no pass points", kEraseWithoutPoints, "Point is empty"},
       {"a stored wrong rest on the find", kScanWrongRestWins, "wrong gesture 0 from"},
+      {"a find off the card", kScanTargetOffTheCard,
+       "at 9:16 (225x400): target \"Mouse\" lies outside the picture"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
       {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.9"},
   };

@@ -110,7 +110,8 @@ TEST_F(LevelKindPlay, ARegisteredKindIsPlayedWithItsToolAndCheckedByItsHooks) {
   EXPECT_NE(bad.str().find("level 902 (scan): FAILED: need must be 1 or more"), std::string::npos)
       << bad.str();
   // need 99: the kind's own solution does not win.
-  EXPECT_NE(bad.str().find("level 903 (scan): FAILED: the solution does not win"), std::string::npos)
+  EXPECT_NE(bad.str().find("level 903 (scan): FAILED: at 9:16 (225x400): the solution does not win"),
+            std::string::npos)
       << bad.str();
 }
 

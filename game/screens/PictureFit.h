@@ -1,0 +1,56 @@
+#pragma once
+// PictureFit: the level's picture as large as the window's shape allows.
+// Sits on the gameplay screen; every frame (and at once for a new level) it
+// scales the live level's root uniformly so its picture card fills the room
+// between the question box and the progress bar, a margin from both and from
+// the window's sides, and centres the card in that room. The scale never
+// goes below 1: levels are laid out for 720x1280 and only ever grow. A live
+// resize and the ad banner strip move the question and the bar, and the
+// picture follows them on the next frame.
+//
+// Only the root's scale and position change; what lies below it keeps its
+// numbers, and the tools measure in the level's own units through
+// LevelSpace (game/levels/LevelSpace.h).
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Types.h"
+
+class BaseLevelController;
+
+class PictureFit : public engine::Component {
+ public:
+  static inline PictureFit* Ins = nullptr;
+
+  engine::Handle<engine::RectTransform> question;  // the box above the picture
+  engine::Handle<engine::RectTransform> bar;       // the bar below it
+  engine::Handle<engine::RectTransform> area;      // the whole canvas the level sits in
+  // Marks placed on the card (the win check on its corner, its burst): they
+  // keep their place on the card as it grows and moves. Each must sit in a
+  // full-canvas parent, as the level does.
+  std::vector<engine::Handle<engine::RectTransform>> onCard;
+
+  // Free canvas units between the card and the question or the bar, and
+  // between the card and the window's sides.
+  static constexpr float kGap = 20;
+  static constexpr float kSideMargin = 24;
+
+  // Scales and places `level` for the window as it is now. False (and the
+  // level left as it is) without a card or without the screen's parts.
+  bool Fit(BaseLevelController& level);
+  // The room the card may fill, world units, margins taken off; false
+  // without the question, the bar or the area.
+  bool Room(engine::Rect& out) const;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<engine::Vector2> onCardHomes_;  // where the marks sit for a level of scale 1
+};
