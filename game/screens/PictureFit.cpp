@@ -97,8 +97,15 @@ bool PictureFit::Fit(BaseLevelController& level) {
     root->SetPosition({at.x, at.y, now.z});
   // The level's root sits at the centre of a full-canvas parent, as the marks do.
   const engine::Vector2 shift = root->localPosition().xy();
+  // Each mark keeps its distance from the card's nearest corner in canvas
+  // units: a mark that pokes out of the corner pokes out no further on a
+  // grown card, so it stays clear of the question above.
   for (size_t i = 0; i < onCard.size() && i < onCardHomes_.size(); ++i)
-    if (engine::RectTransform* mark = onCard[i].Get())
-      mark->anchoredPosition = onCardHomes_[i] * scale + shift;
+    if (engine::RectTransform* mark = onCard[i].Get()) {
+      const engine::Vector2 home = onCardHomes_[i];
+      const engine::Vector2 corner{cardCentre.x + std::copysign(cardSize.x / 2, home.x - cardCentre.x),
+                                   cardCentre.y + std::copysign(cardSize.y / 2, home.y - cardCentre.y)};
+      mark->anchoredPosition = shift + corner * scale + (home - corner);
+    }
   return true;
 }

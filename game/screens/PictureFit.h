@@ -28,7 +28,7 @@ class PictureFit : public engine::Component {
   engine::Handle<engine::RectTransform> bar;       // the bar below it
   engine::Handle<engine::RectTransform> area;      // the whole canvas the level sits in
   // Marks placed on the card (the win check on its corner, its burst): they
-  // keep their place on the card as it grows and moves. Each must sit in a
+  // keep their place at the card's corner as it grows and moves. Each must sit in a
   // full-canvas parent, as the level does.
   std::vector<engine::Handle<engine::RectTransform>> onCard;
 

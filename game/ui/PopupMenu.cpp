@@ -23,7 +23,8 @@ void PopupMenu::Pop(bool close) {
   };
   PopupAnimController* anim = Anim.Get();
   if (!anim) {
-    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": no Anim; no pop animation");
+    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() +
+                       ": no Anim; no pop animation");
     done();
     return;
   }
