@@ -136,7 +136,11 @@ void Scene::RunPhase(PhaseList& list, Wanted wanted, Run run) {
   // changed since the list was made, every entry is as alive, enabled and
   // active as it was then; once something has, the slot check says whether
   // each component is still alive and its object is asked again.
-  const std::vector<PhaseEntry> batch = list.entries;
+  std::vector<PhaseEntry> nested;
+  const bool outermost = !list.walking;
+  std::vector<PhaseEntry>& batch = outermost ? list.walked : nested;
+  batch.assign(list.entries.begin(), list.entries.end());
+  list.walking = true;
   const uint64_t madeAt = list.changes;
   const size_t count = batch.size();
   for (size_t i = 0; i < count; ++i) {
@@ -156,6 +160,7 @@ void Scene::RunPhase(PhaseList& list, Wanted wanted, Run run) {
     }
     run(*c);
   }
+  if (outermost) list.walking = false;
 }
 
 void Scene::RunUpdates() {

@@ -24,7 +24,7 @@ using detail::TweenCore;
 // a TweenCore& while callbacks make more tweens, and a frame walks memory
 // that is close together instead of tweens scattered over the heap.
 constexpr uint32_t kBlockSize = 256;
-constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kPrefetchAhead = 16;
 using Block = std::array<TweenCore, kBlockSize>;
 
 struct Library {
