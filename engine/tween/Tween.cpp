@@ -381,8 +381,10 @@ void Tweens::Update(float dt) {
       // With many tweens their transforms lie all over memory: the one a few
       // tweens ahead is fetched while this one plays. A prefetch never
       // faults, so a stale pointer there does no harm; it is only a hint.
+      // None for tweens without a transform: fetching address 0 is slow.
       if (i + kPrefetchAhead < count)
-        __builtin_prefetch(At(lib, lib.playing[i + kPrefetchAhead]).transform.live, 1);
+        if (const Transform* ahead = At(lib, lib.playing[i + kPrefetchAhead]).transform.live)
+          __builtin_prefetch(ahead, 1);
       TweenCore& c = At(lib, lib.playing[i]);
       Advance(c, dt);
       // One killed later by another tween's callback is dropped next frame.
