@@ -21,6 +21,10 @@ GameObject::GameObject(std::string name_, bool rect) : name(std::move(name_)) {
 }
 
 GameObject::~GameObject() {
+  // Handles to it and its components go empty before any of their
+  // destructors run, as when the scene destroys an object.
+  ReleaseHandles();
+  for (const auto& c : components_) c->ReleaseHandles();
   // Children first, then components last to first, so the Transform goes last
   // and a component's destructor still finds it.
   while (!children_.empty()) {
@@ -68,6 +72,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    detail::NoteHierarchyChange();
     return owned;
   }
   return scene_ ? scene_->ReleaseRoot(this) : nullptr;

@@ -39,6 +39,7 @@ Object::~Object() { ReleaseHandles(); }
 void Object::ReleaseHandles() {
   if (released_) return;
   released_ = true;
+  ++detail::gHandleReleases;
   SlotTable& t = Table();
   Slot& s = t.slots[slot_];
   s.object = nullptr;

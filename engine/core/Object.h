@@ -36,7 +36,11 @@ class Object {
 
 namespace detail {
 Object* LookupSlot(uint32_t index, uint32_t generation);
-}
+// Goes up whenever an object's handles are released. While it stays the
+// same, an object once found through a handle is still there, so per-frame
+// loops may keep the pointer instead of looking it up again.
+inline uint64_t gHandleReleases = 0;
+}  // namespace detail
 
 // A weak reference to an Object (or one of its subclasses).
 template <class T>
@@ -59,10 +63,13 @@ class Handle {
       gen_ = 0;
     }
   }
-  // The live object, or nullptr once it has been destroyed.
+  // The live object, or nullptr once it has been destroyed. A handle is only
+  // ever made from a T, and its slot holds that same object until the
+  // object's handles are released (for objects and components before any of
+  // their destructors run), so the generation check is all it takes.
   T* Get() const {
     if (gen_ == 0) return nullptr;
-    return dynamic_cast<T*>(detail::LookupSlot(index_, gen_));
+    return static_cast<T*>(detail::LookupSlot(index_, gen_));
   }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }

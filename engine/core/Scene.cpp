@@ -132,15 +132,35 @@ void Scene::RunPhase(PhaseList& list, Wanted wanted, Run run) {
     for (const auto& root : roots_) collect(collect, *root);
   }
 
-  // Over a copy, as a hook may step into another phase; the slot check says
-  // whether each component is still alive without a dynamic_cast.
-  const std::vector<PhaseEntry> batch = list.entries;
-  for (const PhaseEntry& e : batch) {
-    if (e.generation == 0 || detail::LookupSlot(e.index, e.generation) != e.ptr) continue;
-    Component* c = e.ptr;
-    if (!c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
+  // Over a copy, as a hook may step into another phase. While nothing has
+  // changed since the list was made, every entry is as alive, enabled and
+  // active as it was then; once something has, the slot check says whether
+  // each component is still alive and its object is asked again.
+  std::vector<PhaseEntry> nested;
+  const bool outermost = !list.walking;
+  std::vector<PhaseEntry>& batch = outermost ? list.walked : nested;
+  batch.assign(list.entries.begin(), list.entries.end());
+  list.walking = true;
+  const uint64_t madeAt = list.changes;
+  const size_t count = batch.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = batch[i].ptr;
+    if (detail::gHierarchyChanges == madeAt) {
+      // In a large scene the components, their objects and their transforms
+      // lie all over memory: those a few entries ahead are fetched while this
+      // one runs, each stage reading what the one before fetched. Only while
+      // nothing changed, so every entry ahead is still alive.
+      if (i + 8 < count) __builtin_prefetch(batch[i + 8].ptr);
+      if (i + 4 < count) __builtin_prefetch(batch[i + 4].ptr->owner_);
+      if (i + 2 < count) __builtin_prefetch(batch[i + 2].ptr->owner_->transform_);
+    } else {
+      const PhaseEntry& e = batch[i];
+      if (e.generation == 0 || detail::LookupSlot(e.index, e.generation) != c) continue;
+      if (!c->enabled_ || c->destroyed_ || !LiveAndActive(c->owner_)) continue;
+    }
     run(*c);
   }
+  if (outermost) list.walking = false;
 }
 
 void Scene::RunUpdates() {

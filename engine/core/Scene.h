@@ -72,6 +72,10 @@ class Scene {
   struct PhaseList {
     uint64_t changes = ~uint64_t{0};
     std::vector<PhaseEntry> entries;
+    // The copy a running phase walks, kept so that a frame does not allocate
+    // one; a phase stepped into from inside it makes its own.
+    std::vector<PhaseEntry> walked;
+    bool walking = false;
   };
   // One frame phase: calls `run` on each component `wanted` picks, in
   // hierarchy order, from the list as it stood when the phase began.

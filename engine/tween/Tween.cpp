@@ -1,27 +1,41 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenAnimators.h"
 #include "engine/tween/TweenCore.h"
 
-// The library: the list of tweens it plays, the handles' settings, the
+// The library: the pool of tweens it plays, the handles' settings, the
 // factories of every kind of tween, and kills by id and by target.
 namespace engine {
 namespace {
 
 using detail::NonNegative;
 using detail::SequenceEntry;
+using detail::TransformValue;
 using detail::TweenCore;
-using CorePtr = std::shared_ptr<TweenCore>;
+
+// Tweens live in blocks of slots that never move: code running a tween keeps
+// a TweenCore& while callbacks make more tweens, and a frame walks memory
+// that is close together instead of tweens scattered over the heap.
+constexpr uint32_t kBlockSize = 256;
+constexpr size_t kPrefetchAhead = 16;
+using Block = std::array<TweenCore, kBlockSize>;
 
 struct Library {
-  std::vector<CorePtr> tweens;
+  std::vector<std::unique_ptr<Block>> blocks;
+  uint32_t slotsMade = 0;
+  std::vector<uint32_t> freeSlots;  // let go, reused before new ones are made
+  // The tweens the library plays itself, in the order they were made, so
+  // where two animate the same value the later one wins.
+  std::vector<uint32_t> playing;
   // Above zero while tween code (and so user callbacks) runs: dead tweens are
-  // only emptied out once nothing of theirs can be on the stack.
+  // only let go once nothing of theirs can be on the stack.
   int busy = 0;
 };
 
@@ -30,28 +44,58 @@ Library& Lib() {
   return lib;
 }
 
+TweenCore& At(Library& lib, uint32_t slot) { return (*lib.blocks[slot / kBlockSize])[slot % kBlockSize]; }
+
 struct BusyScope {
   BusyScope() { ++Lib().busy; }
   ~BusyScope() { --Lib().busy; }
 };
 
-// Drops tweens that died or went into a sequence from the library's list,
-// and lets go of dead tweens' callbacks and values, once that is safe.
+// Empties a dead tween's slot (and those of the tweens its sequence holds)
+// for reuse; handles to it read as empty from now on.
+void Release(Library& lib, TweenCore& c) {
+  // Moved out first: its callbacks' captures are destroyed last, once the
+  // slot is back in order, in case one of them reaches the library.
+  TweenCore old = std::move(c);
+  c = TweenCore{};
+  c.slot = old.slot;
+  c.generation = old.generation + 1 == 0 ? 1 : old.generation + 1;
+  lib.freeSlots.push_back(c.slot);
+  for (SequenceEntry& e : old.entries)
+    if (e.tween) Release(lib, *e.tween);
+}
+
+// Drops tweens that died or went into a sequence from the list the library
+// plays, and lets go of the dead ones, once that is safe.
 void Sweep() {
   Library& lib = Lib();
   if (lib.busy > 0) return;
-  std::erase_if(lib.tweens, [](const CorePtr& c) {
-    if (c->active && !c->nested) return false;
-    if (!c->active) Purge(*c);
+  std::vector<uint32_t> dead;
+  std::erase_if(lib.playing, [&](uint32_t slot) {
+    const TweenCore& c = At(lib, slot);
+    if (c.active && !c.nested) return false;
+    if (!c.nested) dead.push_back(slot);  // a sequence lets go of its own
     return true;
   });
+  for (uint32_t slot : dead) Release(lib, At(lib, slot));
 }
 
-CorePtr NewCore(float duration, std::unique_ptr<detail::Animator> animator) {
-  auto c = std::make_shared<TweenCore>();
-  c->duration = std::isfinite(duration) ? std::max(0.f, duration) : 0.f;
-  c->animator = std::move(animator);
-  Lib().tweens.push_back(c);
+TweenCore& NewCore(float duration) {
+  Library& lib = Lib();
+  uint32_t slot = 0;
+  if (!lib.freeSlots.empty()) {
+    slot = lib.freeSlots.back();
+    lib.freeSlots.pop_back();
+  } else {
+    if (lib.slotsMade == lib.blocks.size() * kBlockSize) {
+      lib.blocks.push_back(std::make_unique<Block>());
+      for (uint32_t i = 0; i < kBlockSize; ++i) (*lib.blocks.back())[i].slot = lib.slotsMade + i;
+    }
+    slot = lib.slotsMade++;
+  }
+  TweenCore& c = At(lib, slot);
+  c.duration = NonNegative(duration);
+  lib.playing.push_back(slot);
   return c;
 }
 
@@ -61,45 +105,25 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T
     Log::Error("Tweens::To: a getter and a setter are both needed; no tween made");
     return {};
   }
-  return Tween(NewCore(
-      duration, std::make_unique<detail::ValueAnimator<T>>(std::move(getter), std::move(setter), end)));
+  TweenCore& c = NewCore(duration);
+  c.animator = std::make_unique<detail::ValueAnimator<T>>(std::move(getter), std::move(setter), end);
+  return Tween(&c);
 }
 
 // A tween of one value of a transform; the transform is its target.
-template <class T, class Owner>
-Tween MakeTransformTween(Owner* t, const char* what, T (*get)(const Owner&), void (*set)(Owner&, T), T end,
-                         float duration) {
+Tween MakeTransformTween(Transform* t, const char* what, TransformValue value, Vector3 end, float duration,
+                         RotateMode mode = RotateMode::Shortest) {
   if (!t) {
     Log::Error(std::string("Tweens::") + what + ": no transform given; no tween made");
     return {};
   }
-  Handle<Owner> handle(t);
-  auto animator = std::make_unique<detail::ValueAnimator<T>>(
-      [handle, get] {
-        Owner* o = handle.Get();
-        return o ? get(*o) : T{};
-      },
-      [handle, set](T v) {
-        if (Owner* o = handle.Get()) set(*o, v);
-      },
-      end);
-  Tween tween(NewCore(duration, std::move(animator)));
-  tween.SetTarget(t);
-  return tween;
-}
-
-// A tween of one axis of a transform's world position; the other axes stay
-// where they are on every step.
-template <float Vector3::*Axis>
-Tween MakeAxisMoveTween(Transform* t, const char* what, float end, float duration) {
-  return MakeTransformTween<float, Transform>(
-      t, what, [](const Transform& o) { return o.position().*Axis; },
-      [](Transform& o, float v) {
-        Vector3 p = o.position();
-        p.*Axis = v;
-        o.SetPosition(p);
-      },
-      end, duration);
+  TweenCore& c = NewCore(duration);
+  c.transform.value = value;
+  c.transform.mode = mode;
+  c.transform.transform.Reset(t);
+  c.transform.end = end;
+  c.target.Reset(t);
+  return Tween(&c);
 }
 
 }  // namespace
@@ -107,83 +131,110 @@ Tween MakeAxisMoveTween(Transform* t, const char* what, float end, float duratio
 // ---------------------------------------------------------------------------
 // Tween handle.
 
+Tween::Tween(const TweenCore* core) {
+  if (!core) return;
+  slot_ = core->slot;
+  generation_ = core->generation;
+}
+
+TweenCore* Tween::core() const {
+  if (generation_ == 0) return nullptr;
+  Library& lib = Lib();
+  if (slot_ >= lib.slotsMade) return nullptr;
+  TweenCore& c = At(lib, slot_);
+  return c.generation == generation_ ? &c : nullptr;
+}
+
 Tween& Tween::SetEase(Ease ease) {
-  if (core_) core_->ease = ease;
+  if (TweenCore* c = core()) c->ease = ease;
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (core_) core_->delay = NonNegative(seconds);
+  if (TweenCore* c = core()) c->delay = NonNegative(seconds);
   return *this;
 }
 
 Tween& Tween::SetId(const std::string& id) {
-  if (core_) core_->id = id;
+  if (TweenCore* c = core()) c->id = id;
   return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  if (!core_) return *this;
-  if (core_->nested && loops < 0) {
+  TweenCore* c = core();
+  if (!c) return *this;
+  if (c->nested && loops < 0) {
     Log::Error("Tween::SetLoops: a tween inside a sequence cannot loop endlessly; it plays once");
     loops = 1;
   }
-  core_->loops = loops < 0 ? -1 : std::max(1, loops);
-  core_->loopType = type;
+  c->loops = loops < 0 ? -1 : std::max(1, loops);
+  c->loopType = type;
   return *this;
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-  if (core_) core_->target.Reset(target);
+  if (TweenCore* c = core()) {
+    c->target.Reset(target);
+    c->targetCheckedAt = detail::kNotChecked;
+  }
   return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> fn) {
-  if (core_) core_->onStart = std::move(fn);
+  if (TweenCore* c = core()) c->onStart = std::move(fn);
   return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-  if (core_) core_->onUpdate = std::move(fn);
+  if (TweenCore* c = core()) {
+    c->hasOnUpdate = c->hasOnUpdate || fn;
+    c->onUpdate = std::move(fn);
+  }
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-  if (core_) core_->onComplete = std::move(fn);
+  if (TweenCore* c = core()) c->onComplete = std::move(fn);
   return *this;
 }
 
 void Tween::Kill(bool complete) {
-  if (!core_ || !core_->active) return;
-  CorePtr keep = core_;
-  BusyScope busy;
-  if (complete) Complete(*keep);
-  Stop(*keep);
+  TweenCore* c = core();
+  if (!c || !c->active) return;
+  BusyScope busy;  // its slot stays put while its callbacks run
+  if (complete) Complete(*c);
+  Stop(*c);
 }
 
 void Tween::Pause() {
-  if (core_) core_->paused = true;
+  if (TweenCore* c = core()) c->paused = true;
 }
 
 void Tween::Play() {
-  if (core_) core_->paused = false;
+  if (TweenCore* c = core()) c->paused = false;
 }
 
-bool Tween::IsActive() const { return core_ && core_->active; }
+bool Tween::IsActive() const {
+  const TweenCore* c = core();
+  return c && c->active;
+}
 
 bool Tween::IsPlaying() const {
-  if (!core_ || !core_->active || core_->paused) return false;
-  return core_->nested ? core_->startFired && !core_->completeFired : core_->delayDone;
+  const TweenCore* c = core();
+  if (!c || !c->active || c->paused) return false;
+  return c->nested ? c->startFired && !c->completeFired : c->delayDone;
 }
 
 float Tween::Duration() const {
-  if (!core_) return 0;
-  return core_->isSequence && !core_->locked ? TimelineLength(*core_) : core_->duration;
+  const TweenCore* c = core();
+  if (!c) return 0;
+  return c->isSequence && !c->locked ? TimelineLength(*c) : c->duration;
 }
 
 const std::string& Tween::Id() const {
   static const std::string kNone;
-  return core_ ? core_->id : kNone;
+  const TweenCore* c = core();
+  return c ? c->id : kNone;
 }
 
 // ---------------------------------------------------------------------------
@@ -205,39 +256,27 @@ Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> sette
 }
 
 Tween Tweens::Move(Transform* t, Vector3 end, float duration) {
-  return MakeTransformTween<Vector3, Transform>(
-      t, "Move", [](const Transform& o) { return o.position(); },
-      [](Transform& o, Vector3 v) { o.SetPosition(v); }, end, duration);
+  return MakeTransformTween(t, "Move", TransformValue::Position, end, duration);
 }
 
 Tween Tweens::MoveX(Transform* t, float endX, float duration) {
-  return MakeAxisMoveTween<&Vector3::x>(t, "MoveX", endX, duration);
+  return MakeTransformTween(t, "MoveX", TransformValue::PositionX, {endX, 0, 0}, duration);
 }
 
 Tween Tweens::MoveY(Transform* t, float endY, float duration) {
-  return MakeAxisMoveTween<&Vector3::y>(t, "MoveY", endY, duration);
+  return MakeTransformTween(t, "MoveY", TransformValue::PositionY, {endY, 0, 0}, duration);
 }
 
 Tween Tweens::LocalMove(Transform* t, Vector3 end, float duration) {
-  return MakeTransformTween<Vector3, Transform>(
-      t, "LocalMove", [](const Transform& o) { return o.localPosition(); },
-      [](Transform& o, Vector3 v) { o.SetLocalPosition(v); }, end, duration);
+  return MakeTransformTween(t, "LocalMove", TransformValue::LocalPosition, end, duration);
 }
 
 Tween Tweens::Rotate(Transform* t, float endDegrees, float duration, RotateMode mode) {
-  if (!t) {
-    Log::Error("Tweens::Rotate: no transform given; no tween made");
-    return {};
-  }
-  Tween tween(NewCore(duration, std::make_unique<detail::RotateAnimator>(t, endDegrees, mode)));
-  tween.SetTarget(t);
-  return tween;
+  return MakeTransformTween(t, "Rotate", TransformValue::LocalRotation, {endDegrees, 0, 0}, duration, mode);
 }
 
 Tween Tweens::Scale(Transform* t, Vector3 end, float duration) {
-  return MakeTransformTween<Vector3, Transform>(
-      t, "Scale", [](const Transform& o) { return o.localScale(); },
-      [](Transform& o, Vector3 v) { o.SetLocalScale(v); }, end, duration);
+  return MakeTransformTween(t, "Scale", TransformValue::LocalScale, end, duration);
 }
 
 Tween Tweens::Scale(Transform* t, float end, float duration) {
@@ -245,21 +284,15 @@ Tween Tweens::Scale(Transform* t, float end, float duration) {
 }
 
 Tween Tweens::AnchorPos(RectTransform* t, Vector2 end, float duration) {
-  return MakeTransformTween<Vector2, RectTransform>(
-      t, "AnchorPos", [](const RectTransform& o) { return o.anchoredPosition; },
-      [](RectTransform& o, Vector2 v) { o.anchoredPosition = v; }, end, duration);
+  return MakeTransformTween(t, "AnchorPos", TransformValue::AnchoredPosition, {end.x, end.y, 0}, duration);
 }
 
 Tween Tweens::AnchorPosX(RectTransform* t, float endX, float duration) {
-  return MakeTransformTween<float, RectTransform>(
-      t, "AnchorPosX", [](const RectTransform& o) { return o.anchoredPosition.x; },
-      [](RectTransform& o, float x) { o.anchoredPosition.x = x; }, endX, duration);
+  return MakeTransformTween(t, "AnchorPosX", TransformValue::AnchoredX, {endX, 0, 0}, duration);
 }
 
 Tween Tweens::AnchorPosY(RectTransform* t, float endY, float duration) {
-  return MakeTransformTween<float, RectTransform>(
-      t, "AnchorPosY", [](const RectTransform& o) { return o.anchoredPosition.y; },
-      [](RectTransform& o, float y) { o.anchoredPosition.y = y; }, endY, duration);
+  return MakeTransformTween(t, "AnchorPosY", TransformValue::AnchoredY, {endY, 0, 0}, duration);
 }
 
 Tween Tweens::Path(Transform* t, std::vector<Vector3> waypoints, float duration, bool local) {
@@ -267,16 +300,17 @@ Tween Tweens::Path(Transform* t, std::vector<Vector3> waypoints, float duration,
     Log::Error("Tweens::Path: no transform given; no tween made");
     return {};
   }
-  Tween tween(NewCore(duration, std::make_unique<detail::PathAnimator>(t, std::move(waypoints), local)));
-  tween.SetTarget(t);
-  return tween;
+  TweenCore& c = NewCore(duration);
+  c.animator = std::make_unique<detail::PathAnimator>(t, std::move(waypoints), local);
+  c.target.Reset(t);
+  return Tween(&c);
 }
 
 Sequence Tweens::MakeSequence() {
-  CorePtr c = NewCore(0, nullptr);
-  c->isSequence = true;
-  c->ease = Ease::Linear;
-  return Sequence(std::move(c));
+  TweenCore& c = NewCore(0);
+  c.isSequence = true;
+  c.ease = Ease::Linear;
+  return Sequence(&c);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,13 +321,17 @@ namespace {
 template <class Match>
 int KillWhere(Match match, bool complete) {
   BusyScope busy;
-  // Completing runs callbacks that may make or kill tweens: work on a copy.
-  const std::vector<CorePtr> snapshot = Lib().tweens;
+  Library& lib = Lib();
+  // Completing runs callbacks that may kill tweens or make new ones; the new
+  // ones go on the end of the list and are left alone, and nothing is let
+  // go while this runs.
+  const size_t count = lib.playing.size();
   int killed = 0;
-  for (const CorePtr& c : snapshot) {
-    if (!c->active || c->nested || !match(*c)) continue;
-    if (complete) Complete(*c);
-    Stop(*c);
+  for (size_t i = 0; i < count && i < lib.playing.size(); ++i) {
+    TweenCore& c = At(lib, lib.playing[i]);
+    if (!c.active || c.nested || !match(c)) continue;
+    if (complete) Complete(c);
+    Stop(c);
     ++killed;
   }
   return killed;
@@ -313,35 +351,52 @@ int Tweens::KillTarget(const Object* target, bool complete) {
 
 bool Tweens::IsTweening(const std::string& id) {
   if (id.empty()) return false;
-  for (const CorePtr& c : Lib().tweens)
-    if (c->active && !c->nested && c->id == id) return true;
+  Library& lib = Lib();
+  for (uint32_t slot : lib.playing) {
+    const TweenCore& c = At(lib, slot);
+    if (c.active && !c.nested && c.id == id) return true;
+  }
   return false;
 }
 
 int Tweens::ActiveCount() {
+  Library& lib = Lib();
   int count = 0;
-  for (const CorePtr& c : Lib().tweens)
-    if (c->active && !c->nested) ++count;
+  for (uint32_t slot : lib.playing) {
+    const TweenCore& c = At(lib, slot);
+    if (c.active && !c.nested) ++count;
+  }
   return count;
 }
 
 void Tweens::Update(float dt) {
   if (!(dt > 0)) dt = 0;
   Library& lib = Lib();
+  bool sweep = false;
   {
     BusyScope busy;
     // Tweens made while this runs (from callbacks) start on the next update.
-    const size_t count = lib.tweens.size();
-    for (size_t i = 0; i < count && i < lib.tweens.size(); ++i) {
-      CorePtr c = lib.tweens[i];
-      Advance(*c, dt);
+    const size_t count = lib.playing.size();
+    for (size_t i = 0; i < count && i < lib.playing.size(); ++i) {
+      // With many tweens their transforms lie all over memory: the one a few
+      // tweens ahead is fetched while this one plays. A prefetch never
+      // faults, so a stale pointer there does no harm; it is only a hint.
+      // None for tweens without a transform: fetching address 0 is slow.
+      if (i + kPrefetchAhead < count)
+        if (const Transform* ahead = At(lib, lib.playing[i + kPrefetchAhead]).transform.live)
+          __builtin_prefetch(ahead, 1);
+      TweenCore& c = At(lib, lib.playing[i]);
+      Advance(c, dt);
+      // One killed later by another tween's callback is dropped next frame.
+      if (!c.active || c.nested) sweep = true;
     }
   }
-  Sweep();
+  if (sweep) Sweep();
 }
 
 void Tweens::Clear() {
-  for (const CorePtr& c : Lib().tweens) Stop(*c);
+  Library& lib = Lib();
+  for (uint32_t slot : lib.playing) Stop(At(lib, slot));
   Sweep();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The tween library. Tweens belong to the library: Tweens::Update advances
-// them once a frame (Engine::Step's tween phase). A Tween value is a handle;
-// copies refer to the same tween, and a handle to a finished or killed tween
-// is inert. A tween with a target dies silently when its target is destroyed.
+// them once a frame (Engine::Step's tween phase). A Tween value is a handle
+// (a slot of the library's pool and its generation); copies refer to the
+// same tween, and a handle to a finished or killed tween is inert. A tween
+// with a target dies silently when its target is destroyed.
 //
 //   Tweens::Scale(icon->transform(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetId("Pop");
 //   Sequence s = Tweens::MakeSequence();
 //   s.Append(Tweens::LocalMove(t, {0, 2, 0}, 0.5f)).AppendInterval(0.2f).AppendCallback([] {...});
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,15 @@ namespace detail {
 struct TweenCore;
 }
 
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : uint8_t { Restart, Yoyo };
 // Shortest: turns the short way round (350 to 10 goes through 0).
 // Full: turns through every degree between start and end (0 to 720 spins twice).
-enum class RotateMode { Shortest, Full };
+enum class RotateMode : uint8_t { Shortest, Full };
 
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+  explicit Tween(const detail::TweenCore* core);
 
   Tween& SetEase(Ease ease);
   Tween& SetDelay(float seconds);
@@ -55,11 +56,12 @@ class Tween {
   float Duration() const;  // one loop, delay excluded
   const std::string& Id() const;
 
-  detail::TweenCore* core() const { return core_.get(); }
-  const std::shared_ptr<detail::TweenCore>& shared() const { return core_; }
+  // The tween's state while the library keeps it, else nullptr.
+  detail::TweenCore* core() const;
 
- protected:
-  std::shared_ptr<detail::TweenCore> core_;
+ private:
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;  // 0: empty
 };
 
 // A timeline of tweens, intervals and callbacks. Tweens added to a sequence
@@ -70,7 +72,7 @@ class Tween {
 class Sequence : public Tween {
  public:
   Sequence() = default;
-  explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
+  explicit Sequence(const detail::TweenCore* core) : Tween(core) {}
   Sequence& Append(const Tween& t);  // after everything so far
   Sequence& Join(const Tween& t);    // alongside the last appended one
   Sequence& Insert(float atTime, const Tween& t);

@@ -1,7 +1,8 @@
 #pragma once
-// What tweens animate: a value through a getter and a setter, a transform's
-// z rotation, or a position along a Catmull-Rom path. Each reads its start
-// when its tween starts and writes the value for an eased progress.
+// What tweens animate: one value of a transform (kept inside the tween), a
+// value through a getter and a setter, or a position along a Catmull-Rom
+// path. Each reads its start when its tween starts and writes the value for
+// an eased progress.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +22,11 @@ inline Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
+// A transform's value: its start is read from the transform, or zero when the
+// transform is already gone; a gone transform is left alone.
+void Capture(TransformAnimation& a);
+void Apply(TransformAnimation& a, float progress);
+
 template <class T>
 struct ValueAnimator : Animator {
   std::function<T()> get;
@@ -31,17 +37,6 @@ struct ValueAnimator : Animator {
       : get(std::move(g)), set(std::move(s)), end(e) {}
   void Capture() override { start = get(); }
   void Apply(float progress) override { set(progress == 1.f ? end : Lerp(start, end, progress)); }
-};
-
-struct RotateAnimator : Animator {
-  Handle<Transform> transform;
-  float end;
-  RotateMode mode;
-  float start = 0;
-  float turn = 0;
-  RotateAnimator(Transform* t, float e, RotateMode m);
-  void Capture() override;
-  void Apply(float progress) override;
 };
 
 struct PathAnimator : Animator {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAnimators.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine::detail {
@@ -16,7 +17,27 @@ constexpr long long kMaxLoopsPerUpdate = 64;
 // Loop counts stay far inside long long even for absurdly short loops.
 constexpr double kLoopIndexLimit = 1e15;
 
-bool TargetAlive(const TweenCore& c) { return !c.target.IsDangling(); }
+bool TargetAlive(TweenCore& c) {
+  if (c.targetCheckedAt == gHandleReleases) return true;
+  if (c.target.IsDangling()) return false;
+  c.targetCheckedAt = gHandleReleases;
+  return true;
+}
+
+// Reads the start value; a getter may kill the tween.
+void CaptureStart(TweenCore& c) {
+  if (c.transform.value != TransformValue::None)
+    Capture(c.transform);
+  else if (c.animator)
+    c.animator->Capture();
+}
+
+void ApplyProgress(TweenCore& c, float progress) {
+  if (c.transform.value != TransformValue::None)
+    Apply(c.transform, progress);
+  else if (c.animator)
+    c.animator->Apply(progress);
+}
 
 // Runs a callback kept in a tween. It is moved out while it runs, so the
 // callback may replace itself or kill its tween without pulling the code it
@@ -29,6 +50,10 @@ void CallHook(TweenCore& c, std::function<void()> TweenCore::*slot) {
   fn();
   if (!hook && c.active) hook = std::move(fn);
 }
+
+// The loop that `to` seconds (never negative) fall in, for a loop of d > 0
+// seconds. Truncation is the floor here, and far cheaper than std::floor.
+long long LoopAt(double to, float d) { return static_cast<long long>(std::min(to / d, kLoopIndexLimit)); }
 
 float PlayLength(const TweenCore& c) {  // all loops, delay excluded
   return c.loops < 0 ? c.duration : c.duration * static_cast<float>(c.loops);
@@ -73,8 +98,8 @@ void RewindChildren(TweenCore& s) {
     }
     if (child.isSequence)
       RewindChildren(child);
-    else if (child.animator)
-      child.animator->Apply(0);
+    else
+      ApplyProgress(child, 0);
   }
 }
 
@@ -131,7 +156,7 @@ bool RenderLoop(TweenCore& c, float pos) {
   if (c.loopType == LoopType::Yoyo && c.loopIndex % 2 == 1) u = 1 - u;
   const float progress = Evaluate(c.ease, u);
   if (c.isSequence) return RenderTimeline(c, std::clamp(progress * d, 0.f, d));
-  if (c.animator) c.animator->Apply(progress);
+  ApplyProgress(c, progress);
   return c.active;
 }
 
@@ -166,7 +191,7 @@ bool Begin(TweenCore& c) {
   Lock(c);
   if (!c.captured) {
     c.captured = true;
-    if (c.animator) c.animator->Capture();
+    CaptureStart(c);
     if (!c.active) return false;
   }
   if (!c.startFired) {
@@ -195,7 +220,7 @@ bool PlayTo(TweenCore& c, double to, bool forceComplete) {
     const long long last = endless ? c.loopIndex : c.loops - 1;
     if (!PlayLoopsUpTo(c, last) || !RenderLoop(c, d)) return false;
     c.elapsed = std::max(to, c.elapsed);
-    CallHook(c, &TweenCore::onUpdate);
+    if (c.hasOnUpdate) CallHook(c, &TweenCore::onUpdate);
     if (!c.active) return false;
     c.completeFired = true;
     if (!c.nested) Stop(c);
@@ -203,12 +228,12 @@ bool PlayTo(TweenCore& c, double to, bool forceComplete) {
     return c.active;
   }
 
-  const auto loop = static_cast<long long>(std::min(std::floor(to / d), kLoopIndexLimit));
+  const long long loop = LoopAt(to, d);
   if (!PlayLoopsUpTo(c, loop)) return false;
   const double pos = to - static_cast<double>(c.loopIndex) * d;
   c.elapsed = to;
   if (!RenderLoop(c, static_cast<float>(std::clamp(pos, 0.0, static_cast<double>(d))))) return false;
-  CallHook(c, &TweenCore::onUpdate);
+  if (c.hasOnUpdate) CallHook(c, &TweenCore::onUpdate);
   return c.active;
 }
 
@@ -220,11 +245,11 @@ void Seek(TweenCore& c, double to) {
     c.loopIndex = c.loops < 0 ? 0 : c.loops - 1;
     if (!RenderLoop(c, d)) return;
   } else {
-    c.loopIndex = static_cast<long long>(std::min(std::floor(to / d), kLoopIndexLimit));
+    c.loopIndex = LoopAt(to, d);
     if (!RenderLoop(c, static_cast<float>(to - static_cast<double>(c.loopIndex) * d))) return;
   }
   c.elapsed = to;
-  CallHook(c, &TweenCore::onUpdate);
+  if (c.hasOnUpdate) CallHook(c, &TweenCore::onUpdate);
 }
 
 bool CanBuild(TweenCore* s, const char* what) {
@@ -270,7 +295,7 @@ float Span(const TweenCore& c) { return c.delay + PlayLength(c); }
 void AddTween(TweenCore& s, float time, const Tween& t) {
   SequenceEntry e;
   e.time = time;
-  e.tween = t.shared();
+  e.tween = t.core();
   s.timelineEnd = std::max(s.timelineEnd, time + Span(*e.tween));
   s.entries.push_back(std::move(e));
 }
@@ -292,16 +317,6 @@ void Stop(TweenCore& c) {
   c.active = false;
   for (SequenceEntry& e : c.entries)
     if (e.tween) Stop(*e.tween);
-}
-
-void Purge(TweenCore& c) {
-  c.onStart = nullptr;
-  c.onUpdate = nullptr;
-  c.onComplete = nullptr;
-  c.animator.reset();
-  for (SequenceEntry& e : c.entries)
-    if (e.tween) Purge(*e.tween);
-  c.entries.clear();
 }
 
 float TimelineLength(const TweenCore& s) {
@@ -342,53 +357,61 @@ using detail::Adopt;
 using detail::CanBuild;
 using detail::NonNegative;
 using detail::SequenceEntry;
+using detail::TweenCore;
 
 // ---------------------------------------------------------------------------
 // Sequence building.
 
 Sequence& Sequence::Append(const Tween& t) {
-  if (!CanBuild(core(), "Append") || !Adopt(*core_, t, "Append")) return *this;
-  const float at = core_->timelineEnd;
-  core_->lastInsertTime = at;
-  AddTween(*core_, at, t);
+  TweenCore* s = core();
+  if (!CanBuild(s, "Append") || !Adopt(*s, t, "Append")) return *this;
+  const float at = s->timelineEnd;
+  s->lastInsertTime = at;
+  AddTween(*s, at, t);
   return *this;
 }
 
 Sequence& Sequence::Join(const Tween& t) {
-  if (!CanBuild(core(), "Join") || !Adopt(*core_, t, "Join")) return *this;
-  AddTween(*core_, core_->lastInsertTime, t);
+  TweenCore* s = core();
+  if (!CanBuild(s, "Join") || !Adopt(*s, t, "Join")) return *this;
+  AddTween(*s, s->lastInsertTime, t);
   return *this;
 }
 
 Sequence& Sequence::Insert(float atTime, const Tween& t) {
-  if (!CanBuild(core(), "Insert") || !Adopt(*core_, t, "Insert")) return *this;
+  TweenCore* s = core();
+  if (!CanBuild(s, "Insert") || !Adopt(*s, t, "Insert")) return *this;
   const float at = NonNegative(atTime);
-  core_->lastInsertTime = at;
-  AddTween(*core_, at, t);
+  s->lastInsertTime = at;
+  AddTween(*s, at, t);
   return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (CanBuild(core(), "AppendInterval")) core_->timelineEnd += NonNegative(seconds);
+  TweenCore* s = core();
+  if (CanBuild(s, "AppendInterval")) s->timelineEnd += NonNegative(seconds);
   return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (!CanBuild(core(), "PrependInterval")) return *this;
+  TweenCore* s = core();
+  if (!CanBuild(s, "PrependInterval")) return *this;
   const float shift = NonNegative(seconds);
-  for (SequenceEntry& e : core_->entries) e.time += shift;
-  core_->timelineEnd += shift;
-  core_->lastInsertTime += shift;
+  for (SequenceEntry& e : s->entries) e.time += shift;
+  s->timelineEnd += shift;
+  s->lastInsertTime += shift;
   return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (CanBuild(core(), "AppendCallback")) AddCallback(*core_, core_->timelineEnd, std::move(fn));
+  TweenCore* s = core();
+  if (CanBuild(s, "AppendCallback")) AddCallback(*s, s->timelineEnd, std::move(fn));
   return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
-  if (CanBuild(core(), "InsertCallback")) AddCallback(*core_, NonNegative(atTime), std::move(fn));
+  TweenCore* s = core();
+  if (CanBuild(s, "InsertCallback")) AddCallback(*s, NonNegative(atTime), std::move(fn));
   return *this;
 }
 

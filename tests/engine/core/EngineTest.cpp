@@ -2,6 +2,8 @@
 // platform; Reset leaves a clean slate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -127,6 +129,41 @@ TEST_F(EngineStep, UpdateOrderFollowsTheHierarchyFromFrameToFrame) {
   };
   EXPECT_EQ(updates(), (List{"B.Update", "A.Update"}));
   EXPECT_EQ(updates(), (List{"B.Update", "A.Update", "C.Update"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The update list is kept while nothing changes; an Update that switches
+// off, disables or destroys what comes later in the list still stops that
+// later Update in the same frame.
+TEST_F(EngineStep, ChangesMadeByAnUpdateStopLaterUpdatesInTheSameFrame) {
+  struct Case {
+    const char* name;
+    void (*act)(GameObject* parent, GameObject* child, Probe* probe);
+  };
+  const Case cases[] = {
+      {"parent switched off", [](GameObject* parent, GameObject*, Probe*) { parent->SetActive(false); }},
+      {"object switched off", [](GameObject*, GameObject* child, Probe*) { child->SetActive(false); }},
+      {"component disabled", [](GameObject*, GameObject*, Probe* probe) { probe->SetEnabled(false); }},
+      {"object destroyed", [](GameObject*, GameObject* child, Probe*) { engine::Destroy(child); }},
+      {"component destroyed", [](GameObject*, GameObject*, Probe* probe) { engine::Destroy(probe); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Get().Reset();
+    Probe* first = AddProbe(GameObject::Create("First"), "First");
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent->transform());
+    Probe* later = AddProbe(child, "Later");
+    for (int i = 0; i < 3; ++i) coretest::Frame();
+    first->onUpdate = [&c, parent, child, later](Probe&) { c.act(parent, child, later); };
+    Calls().clear();
+    coretest::Frame();
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Later.Update"), 0);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "First.Update"), 1);
+  }
 }
 
 }  // namespace

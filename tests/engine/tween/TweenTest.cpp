@@ -210,6 +210,55 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
   EXPECT_FALSE(td.IsActive());
 }
 
+// A callback that destroys another tween's target in the middle of the
+// tween phase: the later tween must not write through it in that same frame.
+TEST_F(TweenTest, TargetDestroyedByAnEarlierCallbackInTheSameFrameStopsTheLaterTween) {
+  auto owner = std::make_unique<Object>();
+  Probe first, second;
+  Tween early = first.To(1, 1);
+  Tween late = second.To(1, 1).SetEase(Ease::Linear).SetTarget(owner.get());
+  Tweens::Update(0.25f);  // both play once, the target alive
+  early.OnUpdate([&owner] { owner.reset(); });
+  Tweens::Update(0.25f);
+  EXPECT_FLOAT_EQ(second.value, 0.25f);
+  EXPECT_EQ(second.Count("complete"), 0);
+  EXPECT_FALSE(late.IsActive());
+}
+
+// Finished tweens' slots are reused: an old handle must not reach the new
+// tween in its slot, and a tween made later still wins over an older one of
+// the same value wherever their slots lie (both orders of making them).
+TEST_F(TweenTest, OldHandlesStayInertAndTheLaterTweenWinsInAReusedSlot) {
+  for (bool finishedFirst : {true, false}) {
+    SCOPED_TRACE(finishedFirst ? "finished one made first" : "finished one made second");
+    Probe p;
+    const auto to = [&p](float end) {
+      return Tweens::To([&p] { return p.value; }, [&p](float v) { p.value = v; }, end, 1)
+          .SetEase(Ease::Linear);
+    };
+    Tween done, older;
+    if (finishedFirst) done = p.To(1, 0.25f).SetId("Old");
+    older = to(-10);
+    if (!finishedFirst) done = p.To(1, 0.25f).SetId("Old");
+    Tweens::Update(0.25f);  // `done` finishes and its slot goes free
+    ASSERT_FALSE(done.IsActive());
+    Tween later = to(10);  // takes the freed slot
+    done.Kill();
+    done.Pause();
+    done.SetEase(Ease::InBack).SetLoops(-1);
+    EXPECT_EQ(done.Id(), "");
+    EXPECT_FALSE(Tweens::IsTweening("Old"));
+    Tweens::Update(0.5f);
+    EXPECT_TRUE(older.IsActive() && later.IsActive());
+    // `older` moves on first (from 1, where `done` left the value, or from 0
+    // when it ran before `done`), then `later` starts from there and has the last word.
+    const float olderStart = finishedFirst ? 1.f : 0.f;
+    const float olderValue = olderStart + (-10 - olderStart) * 0.75f;
+    EXPECT_FLOAT_EQ(p.value, olderValue + (10 - olderValue) * 0.5f);
+    Tweens::Clear();
+  }
+}
+
 TEST_F(TweenTest, PauseHoldsTheTween) {
   Probe p;
   Tween t = p.To(1, 1).SetEase(Ease::Linear);
