@@ -1,19 +1,17 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/res/DataLimits.h"
 #include "engine/res/LimitedJson.h"
@@ -39,7 +37,6 @@ struct Store {
   int batchDepth = 0;
   bool batchChanged = false;
   int savesWritten = 0;
-  unsigned tmpCounter = 0;
 };
 
 Store& TheStore() {
@@ -51,93 +48,14 @@ std::string FilePath(const std::string& folder) { return (fs::path(folder) / kFi
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-constexpr const char* kTmpPrefix = "prefs.json.tmp-";
-
-// A temporary file no one else has: named after this process, made with
-// O_EXCL and without following links, so a second game on the folder, a
-// leftover, a folder or a planted link of the same name is never written
-// through. Returns the descriptor (or -1) and the name.
-int CreateTemporary(const std::string& folder, std::string& name) {
-  Store& s = TheStore();
-  std::random_device entropy;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "%ld-%u-%08x", static_cast<long>(::getpid()), ++s.tmpCounter,
-                  static_cast<unsigned>(entropy()));
-    name = (fs::path(folder) / (kTmpPrefix + std::string(suffix))).string();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// Temporary files left by a game that was killed mid-save: the ones named
-// after a process that no longer runs.
-void RemoveLeftovers(const std::string& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(kTmpPrefix, 0) != 0 || !it->is_regular_file(ec)) continue;
-    const long pid = std::strtol(name.c_str() + std::strlen(kTmpPrefix), nullptr, 10);
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) ::unlink(it->path().c_str());
-  }
-}
-
-// Replaces the file in one step: the new content goes to a temporary file in
-// the same folder, reaches the disk, and is renamed over the old file; the
-// folder is synced so the rename itself survives a power cut. A kill at any
-// moment leaves either the old file or the new one, never a mix.
+// Replaces the file in one step (AtomicFile): a kill at any moment leaves
+// either the old file or the new one, never a mix.
 bool WriteThrough(const std::string& folder, const std::string& text) {
   const std::string path = FilePath(folder);
-  std::string tmp;
-  const auto fail = [&](const std::string& step) {
-    Log::Error("Prefs: cannot save " + path + " (" + step + ": " + ErrnoText() +
-               "); the change is kept in memory");
-    return false;
-  };
-
-  const int fd = CreateTemporary(folder, tmp);
-  if (fd < 0) return fail("create a temporary file in " + folder);
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("write " + tmp);
-  }
-  if (::close(fd) != 0) {
-    const int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("close " + tmp);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("rename");
-  }
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return fail("open folder");
-  const bool synced = ::fsync(dir) == 0;
-  ::close(dir);
-  if (!synced) return fail("sync folder");
-  return true;
+  std::string error;
+  if (AtomicFile::Replace(path, text, error)) return true;
+  Log::Error("Prefs: cannot save " + path + " (" + error + "); the change is kept in memory");
+  return false;
 }
 
 void Persist() {
@@ -267,7 +185,7 @@ void Prefs::Open(const std::string& folder) {
     return;
   }
   s.folder = folder;
-  RemoveLeftovers(folder);
+  AtomicFile::RemoveLeftovers(FilePath(folder));
   s.values = Load(folder);
   // What was read is what the file holds; a first start (no file yet) or a
   // file moved aside still gets one at the next save.

@@ -209,8 +209,11 @@ void GameplayManager::CheatWin() {
   }
   level->OnLevelEnd();
   IsWin = true;
-  AnnounceWin();
+  // Not a player's win, so no analytics; logged and stored before the
+  // presentation like one, so a kill after this line finds it on disk.
+  engine::Log::Info("Developer panel: level " + std::to_string(curLevelIndex) + " won");
   StoreProgress();
+  AnnounceWin();
 }
 
 void GameplayManager::SkipLevel() {

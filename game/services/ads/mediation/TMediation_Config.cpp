@@ -1,8 +1,5 @@
 #include "game/services/ads/mediation/TMediation_Config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
@@ -21,52 +19,6 @@ namespace fs = std::filesystem;
 using ordered = nlohmann::ordered_json;
 
 std::string ErrnoText() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The new text goes to a temporary file beside the old one, reaches the
-// disk, and is renamed over it; a write cut short leaves the old file whole.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
-  const std::string tmp = path + ".tmp";
-  const auto fail = [&](const std::string& step) {
-    error = step + ": " + ErrnoText();
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "open " + tmp + ": " + ErrnoText();
-    return false;
-  }
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return fail("write " + tmp);
-  }
-  if (::close(fd) != 0) return fail("close " + tmp);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename " + tmp);
-  const std::string folder = fs::path(path).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
 
 // Reads one string key; a missing or mistyped one reads as "" and is named.
 std::string StringKey(const nlohmann::json& object, const char* key, const std::string& where,
@@ -180,9 +132,10 @@ bool TMediation_Config::WriteConfig() {
     return false;
   }
   const std::string path = ConfigFile();
+  engine::AtomicFile::RemoveLeftovers(path);
   std::string error;
-  if (!ReplaceFile(path, ToText(*_config) + "\n", error)) {
-    engine::Log::Error("[TMediation] cannot write " + path + " (" + error + "); the file is unchanged");
+  if (!engine::AtomicFile::Replace(path, ToText(*_config) + "\n", error)) {
+    engine::Log::Error("[TMediation] cannot write " + path + " (" + error + ")");
     return false;
   }
   return true;

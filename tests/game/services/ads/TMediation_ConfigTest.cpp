@@ -1,10 +1,15 @@
 // The mediation configuration file: its one-line form, the authoring
-// operations, the command line, and files that are empty, missing or broken.
+// operations, the command line, files that are empty, missing or broken,
+// and writes that meet planted names, a second writer or a full disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +48,16 @@ class MediationConfig : public ::testing::Test {
   }
   std::string File() const { return (root / TMediation_Config::configPath).string(); }
   void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
-  std::string Read() const {
-    std::ifstream in(File(), std::ios::binary);
+  // Everything beside the configuration file in its folder.
+  std::vector<std::string> Others() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(File()).parent_path()))
+      if (e.path() != fs::path(File())) names.push_back(e.path().filename().string());
+    return names;
+  }
+  std::string Read() const { return ReadFile(File()); }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -76,7 +89,7 @@ TEST_F(MediationConfig, AnEmptyFileBecomesTheDefaultRecordOnOneLine) {
   EXPECT_EQ(c->max->MaxSdkKey, "");
   EXPECT_EQ(c->ironsource->ironsource_key_ios, "");
   EXPECT_EQ(Read(), std::string(kDefaults) + "\n");
-  EXPECT_FALSE(fs::exists(File() + ".tmp"));
+  EXPECT_TRUE(Others().empty());
 }
 
 TEST_F(MediationConfig, SectionGettersCopyAndSectionSettersLink) {
@@ -130,6 +143,99 @@ TEST_F(MediationConfig, MissingOrBrokenFilesAreLeftAlone) {
   engine::Log::StartCapture();
   EXPECT_FALSE(TMediation_Config::WriteConfig());
   EXPECT_EQ(engine::Log::CapturedErrors("Config null"), 1);
+}
+
+// Whatever sits beside the file at a temporary name (a folder or a link
+// where a fixed ".tmp" would go) neither blocks the write nor leads it out
+// of the folder, and the half file a killed writer left is cleared.
+TEST_F(MediationConfig, NamesPlantedBesideTheFileNeitherBlockNorRedirectTheWrite) {
+  const fs::path victim = root / "victim.txt";
+  const pid_t gone = ::fork();  // a process id that no longer runs
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string deadLeftover = "tarn_mediation_config.txt.tmp-" + std::to_string(gone) + "-1-0000beef";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    std::vector<std::string> staying;  // names beside the file afterwards
+  } cases[] = {
+      {"a folder at .tmp",
+       [&] { fs::create_directories(File() + ".tmp"); },
+       {"tarn_mediation_config.txt.tmp"}},
+      {"a link at .tmp",
+       [&] { fs::create_symlink(victim, File() + ".tmp"); },
+       {"tarn_mediation_config.txt.tmp"}},
+      {"a dead writer's leftover",
+       [&] { std::ofstream(fs::path(File()).parent_path() / deadLeftover) << "{\"half"; },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMediation_Config::Forget();
+    engine::Log::StartCapture();
+    std::ofstream(victim) << "precious";
+    Write(kDefaults);
+    c.plant();
+    EXPECT_TRUE(TMediation_Config::SetSdkVersion("v2.9"));
+    EXPECT_EQ(engine::Log::CapturedErrors(), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+    EXPECT_NE(Read().find("\"tmediationVersion\":\"v2.9\""), std::string::npos) << Read();
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(Others(), c.staying);
+    for (const std::string& name : Others()) fs::remove_all(fs::path(File()).parent_path() / name);
+  }
+}
+
+// Two authoring commands writing at once: every write lands whole and
+// none is lost to the other's temporary file.
+TEST_F(MediationConfig, TwoWritersAtOnceLoseNoWrite) {
+  Write(kDefaults);
+  constexpr int kWriters = 2, kWrites = 200;
+  pid_t children[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    children[w] = ::fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      engine::Log::StartCapture();
+      bool all = true;
+      for (int n = 1; n <= kWrites; ++n)
+        all = TMediation_Config::SetSdkVersion("w" + std::to_string(w) + "-" + std::to_string(n)) && all;
+      ::_exit(all && engine::Log::CapturedErrors() == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed or was lost";
+  }
+  TMediation_Config::Forget();
+  const auto c = TMediation_Config::ReadConfig();
+  ASSERT_NE(c, nullptr) << Read();
+  EXPECT_TRUE(c->tmediationVersion == "w0-200" || c->tmediationVersion == "w1-200") << c->tmediationVersion;
+  EXPECT_TRUE(Others().empty());
+}
+
+// A write the disk refuses (here the file size limit) is one error line and
+// false; the old file stays whole and nothing is left beside it.
+TEST_F(MediationConfig, AFailedWriteKeepsTheOldFileWhole) {
+  Write(kDefaults);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    engine::Log::StartCapture();
+    const bool written = TMediation_Config::SetSdkVersion("v3.0");
+    ::_exit(!written && engine::Log::CapturedErrors("cannot write") == 1 && engine::Log::CapturedErrors() == 1
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not one error line and false";
+  EXPECT_EQ(Read(), kDefaults);
+  EXPECT_TRUE(Others().empty());
 }
 
 TEST_F(MediationConfig, KeysAreMaskedToTheirLastFourAtMost) {
