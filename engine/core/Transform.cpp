@@ -253,6 +253,17 @@ void RectTransform::GetWorldCorners(Vector2 out[4]) const {
   out[3] = m.Apply({r.x + r.width, r.y});
 }
 
+Rect RectTransform::WorldBounds() const {
+  Vector2 c[4];
+  GetWorldCorners(c);
+  float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+  for (const Vector2& p : c) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
 void RectTransform::Fields(FieldVisitor& v) {
   // The local position follows from the layout, so it is not stored.
   v.Field("anchorMin", anchorMin);

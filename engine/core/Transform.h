@@ -86,6 +86,8 @@ class RectTransform : public Transform {
   void SetSize(Vector2 size);  // keeps anchors; adjusts sizeDelta
   // Four corners in world units: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vector2 out[4]) const;
+  // The smallest upright rectangle in world units holding those corners.
+  Rect WorldBounds() const;
 
   void Fields(FieldVisitor& v) override;
 

@@ -18,14 +18,7 @@ const bool kRegistered = engine::RegisterComponent<PictureFit>("PictureFit");
 
 bool WorldBounds(const engine::RectTransform* rect, engine::Rect& out) {
   if (!rect) return false;
-  engine::Vector2 c[4];
-  rect->GetWorldCorners(c);
-  float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
-  for (const engine::Vector2& p : c) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  out = {minX, minY, maxX - minX, maxY - minY};
+  out = rect->WorldBounds();
   return true;
 }
 

@@ -53,22 +53,32 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The fixtures boot at a window size of their own with no ad fill, and put
+// the size, the banner and the ad network back afterwards.
+void UseWindow(int width, int height) {
+  engine::SetWindowSize(width, height);
+  engine::AdNetworkSettings noAds;
+  noAds.mode = engine::AdMode::NoFill;
+  engine::AdNetwork::Configure(noAds);
+}
+
+void RestoreWindow() {
+  engine::AdNetwork::Configure({});
+  engine::SetWindowSize(0, 0);
+  engine::Screen::bannerHeight = 0;
+}
+
 class ScreenShape : public ToolsBoot, public ::testing::WithParamInterface<Shape> {
  protected:
   // The layout of the game itself is checked with no banner up; the banner
   // test turns the ad network's fill back on.
   void SetUp() override {
-    engine::SetWindowSize(GetParam().width, GetParam().height);
-    engine::AdNetworkSettings noAds;
-    noAds.mode = engine::AdMode::NoFill;
-    engine::AdNetwork::Configure(noAds);
+    UseWindow(GetParam().width, GetParam().height);
     ToolsBoot::SetUp();
   }
   void TearDown() override {
     ToolsBoot::TearDown();
-    engine::AdNetwork::Configure({});
-    engine::SetWindowSize(0, 0);
-    engine::Screen::bannerHeight = 0;
+    RestoreWindow();
   }
 
   Rect UiRect(const std::string& path) {
@@ -237,16 +247,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShape, ::testing::ValuesIn(kShapes),
 class TallPhone : public ToolsBoot {
  protected:
   void SetUp() override {
-    engine::SetWindowSize(360, 800);
-    engine::AdNetworkSettings noAds;
-    noAds.mode = engine::AdMode::NoFill;
-    engine::AdNetwork::Configure(noAds);
+    UseWindow(360, 800);
     ToolsBoot::SetUp();
   }
   void TearDown() override {
     ToolsBoot::TearDown();
-    engine::AdNetwork::Configure({});
-    engine::SetWindowSize(0, 0);
+    RestoreWindow();
   }
   // Level units of the live level -> world units.
   Vector2 L(float x, float y) const { return LevelSpace::ToWorld(*Level(), {x, y}); }

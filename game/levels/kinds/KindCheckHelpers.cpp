@@ -59,14 +59,7 @@ bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart
   }
   const engine::RectTransform* rect = object.rectTransform();
   if (!rect) return false;
-  engine::Vector2 c[4];
-  rect->GetWorldCorners(c);
-  float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
-  for (const engine::Vector2& p : c) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  out.world = {minX, minY, maxX - minX, maxY - minY};
+  out.world = rect->WorldBounds();
   return true;
 }
 
