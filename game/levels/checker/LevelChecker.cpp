@@ -48,7 +48,7 @@ class Session {
  public:
   bool Start(std::ostream& out) {
     // Levels are played back to back: no new ads come while checking.
-    engine::AdNetworkSettings quiet = engine::AdNetwork::Settings();
+    engine::AdNetworkSettings quiet = ads_;
     quiet.mode = engine::AdMode::NoFill;
     engine::AdNetwork::Configure(quiet);
     if (!GameplayManager::Ins) {
@@ -71,7 +71,10 @@ class Session {
     out << "the gameplay screen did not come up\n";
     return false;
   }
+  // The ad network gets its own settings back: a game that goes on after a
+  // check (a test, a developer run) shows ads again.
   ~Session() {
+    engine::AdNetwork::Configure(ads_);
     if (folder_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
@@ -79,6 +82,7 @@ class Session {
 
  private:
   std::string folder_;
+  engine::AdNetworkSettings ads_ = engine::AdNetwork::Settings();  // put back at the end
 };
 
 // After a win the game schedules its rate prompt and holds its buttons for
