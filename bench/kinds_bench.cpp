@@ -22,8 +22,8 @@
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/MultiMoveLevelController.h"
-#include "game/levels/ScanLevelController.h"
+#include "game/kinds/move/MultiMoveLevelController.h"
+#include "game/kinds/scan/ScanLevelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "game/levels/LevelMoveItemController.h"
-#include "game/levels/LevelMovePointController.h"
+#include "game/kinds/move/LevelMoveItemController.h"
+#include "game/kinds/move/LevelMovePointController.h"
 
 ParValue::ParValue(const LevelMoveItemController* item) {
   if (item) value_ = engine::Handle<LevelMoveItemController>(item);

@@ -18,7 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 #include "game/levels/LevelSpace.h"
 #include "game/services/sound/SoundManager.h"
 

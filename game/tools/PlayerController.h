@@ -4,7 +4,7 @@
 // GameplayManager arms it with OnStartLevel for every new level and stops it
 // with OnEndLevel on a win. Each frame it follows touch 0 through its phases
 // and hands them to the armed level's TouchTool (game/tools/TouchTool.h),
-// which the level's kind provides (game/levels/LevelKind.h).
+// which the level's kind provides (game/kinds/LevelKind.h).
 #include <cstdint>
 #include <memory>
 

@@ -3,7 +3,7 @@
 // runs the per-frame skeleton (arming, touch phases, IsTouched, IsPlaying,
 // showing the tool's picture) and hands each phase of touch 0 to the tool of
 // the armed level: the pen, the eraser, the scan lens, the drag. A tool is
-// made fresh for every level by its level kind (game/levels/LevelKind.h) and
+// made fresh for every level by its level kind (game/kinds/LevelKind.h) and
 // lives until the next level is armed, so it may keep per-level state.
 //
 // Order within one touch, all on the main thread inside PlayerController's

@@ -15,12 +15,12 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/DrawLevelController.h"
-#include "game/levels/EraseLevelController.h"
+#include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/move/MoveLevelController.h"
+#include "game/kinds/scan/LensTool.h"
+#include "game/kinds/scan/ScanLevelController.h"
 #include "game/levels/LevelSpace.h"
-#include "game/levels/MoveLevelController.h"
-#include "game/levels/ScanLevelController.h"
-#include "game/tools/LensTool.h"
 #include "game/tools/PlayerController.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/ScanLevelController.h"
-#include "game/tools/LensTool.h"
+#include "game/kinds/scan/LensTool.h"
+#include "game/kinds/scan/ScanLevelController.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
 

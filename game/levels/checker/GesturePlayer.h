@@ -1,7 +1,7 @@
 #pragma once
 // Plays a checker gesture on the live game: finger 0 through the real input
 // queue, one engine frame per finger step, exactly as a player's touch.
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 
 namespace levelcheck {
 

@@ -19,7 +19,7 @@
 #include "game/core/BaseLevelController.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 #include "game/levels/LevelSolution.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelValidation.h"

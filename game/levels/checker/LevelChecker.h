@@ -1,7 +1,7 @@
 #pragma once
 // LevelChecker: the designers' safety net, run headless from the command
 // line. `--check-levels` boots the real main scene and, for every level, asks
-// the level's kind (game/levels/LevelKind.h) how to judge it: it validates
+// the level's kind (game/kinds/LevelKind.h) how to judge it: it validates
 // the data (LevelValidation), plays the kind's wrong gestures through the
 // real touch input and requires that none wins, then plays the solution and
 // requires a win (GesturePlayer). It does so at each shape of kShapes, a
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 
 class LevelChecker {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 
 namespace engine {
 class CharacterAnimation;

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "game/core/LevelType.h"
-#include "game/levels/DrawLevelController.h"
+#include "game/kinds/draw/DrawLevelController.h"
 
 namespace {
 

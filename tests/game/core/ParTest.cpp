@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/Par.h"
-#include "game/levels/LevelMoveItemController.h"
-#include "game/levels/LevelMovePointController.h"
+#include "game/kinds/move/LevelMoveItemController.h"
+#include "game/kinds/move/LevelMovePointController.h"
 
 namespace {
 

@@ -1,0 +1,104 @@
+#pragma once
+// LevelKind: one kind of riddle as a plug-in. A kind is its level controller
+// class (the root component of its level screens) plus one registration that
+// says which touch tool plays it and how the level checker judges it. The
+// touch tools and the checker find the kind of a live level by the
+// registered type name of its root component, so a new kind adds files and
+// one registration and edits no switch anywhere:
+//
+//   // game/kinds/scan/ScanLevelKind.cpp
+//   const bool kKind = LevelKinds::Register({
+//       .controller = "ScanLevelController",
+//       .levelType = LevelType::Scan,
+//       .makeTool = [] { return std::make_unique<ScanTool>(); },
+//       .validate = ValidateScan,
+//       .wrongGestures = ScanWrongGestures,
+//   });
+//
+// A kind derived from another (MultiMoveLevelController from
+// MoveLevelController) registers under its own type name; it may reuse the
+// hooks of its base.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "game/core/LevelType.h"
+
+class BaseLevelController;
+class TouchTool;
+
+// A gesture the level checker plays through the real input queue: finger 0
+// lands on the first point, passes every point and lifts at the last one.
+struct CheckGesture {
+  std::vector<engine::Vector2> points = {};  // world units
+  // Frames the finger stays still at points[i] before going on (the scan
+  // lens's rests): empty, or one entry per point.
+  std::vector<int> restFrames = {};
+  // Longest finger step between two frames, world units. A quick sweep, one
+  // that must not leave the lens long enough on anything, uses long steps.
+  float stepLength = 0.08f;
+  // What failure lines call it: "a short stroke off the path".
+  std::string what = {};
+};
+
+// Something of a live level the player must see and reach (a pass point,
+// an item, a box, a target, a point of the hint line), for the checker's
+// test that it lies inside the picture on every screen shape.
+struct CheckPart {
+  std::string name = {};    // as problem lines call it: FindItem "Egg2"
+  engine::Rect world = {};  // bounds in world units (a point: zero size)
+};
+
+// One live level under check. A kind's hooks read the level and add one
+// line per problem; the level fails with any.
+struct LevelCheck {
+  const BaseLevelController& level;
+  int number = 0;  // the level's number, for kinds that care (tutorial levels)
+  std::vector<std::string> problems;
+
+  void Problem(std::string line) { problems.push_back(std::move(line)); }
+};
+
+struct LevelKind {
+  // Registered component type of the level root: "DrawLevelController".
+  std::string controller = {};
+  // The levelType its levels carry (a mismatch is a checker problem).
+  LevelType levelType = LevelType::Draw;
+  // The tool that plays the kind; a new one for every level armed.
+  std::function<std::unique_ptr<TouchTool>()> makeTool = {};
+
+  // --- Level checker hooks (each may be left empty) ---
+  // The kind's own data: required fields, layers, counts, indexes. Runs on
+  // the live level after it has settled, with physics up to date.
+  std::function<void(LevelCheck&)> validate = {};
+  // Gestures that solve the level when its file stores no solution (the draw
+  // level's hint line); empty when the kind has no such source.
+  std::function<std::vector<CheckGesture>(const BaseLevelController&)> defaultSolution = {};
+  // Other gestures that must each win on their own, from a fresh start (the
+  // other routes a player would draw); empty when the kind has none.
+  std::function<std::vector<CheckGesture>(const BaseLevelController&)> otherSolutions = {};
+  // Gestures that must not win, made from the live level and its solution.
+  // The checker loads the level afresh before each one.
+  std::function<std::vector<CheckGesture>(const BaseLevelController&,
+                                          const std::vector<CheckGesture>& solution)>
+      wrongGestures = {};
+  // The targets, items and boxes of the live level that must lie inside its
+  // picture card on screen; empty when the kind has none to show.
+  std::function<std::vector<CheckPart>(const BaseLevelController&)> parts = {};
+};
+
+class LevelKinds {
+ public:
+  // Adds a kind. A kind without a controller name or a tool, or a second
+  // kind for the same controller, is one error line and is not added.
+  static bool Register(LevelKind kind);
+  // The kind of a live level, by its root component's type name; nullptr
+  // (without a log line) for a root no kind has registered.
+  static const LevelKind* For(const BaseLevelController& level);
+  static const LevelKind* Find(std::string_view controller);
+  // Every kind, in registration order (for listings and tests).
+  static std::vector<const LevelKind*> All();
+};

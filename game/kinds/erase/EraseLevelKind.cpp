@@ -1,0 +1,96 @@
+// The erase level as a kind: played with the eraser, checked by its pass
+// points and erase area. Its wrong gestures leave the area: a short rub
+// outside it, and the solution with a detour out of it in the middle.
+#include <memory>
+#include <string>
+
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/RawImage.h"
+#include "game/kinds/LevelKind.h"
+#include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/erase/EraserTool.h"
+#include "game/levels/LevelSpace.h"
+#include "game/levels/checker/LevelValidation.h"
+#include "game/tools/PlayerController.h"
+
+namespace {
+
+using engine::Vector2;
+using levelcheck::Fmt;
+
+// Outside the area: the eraser's circle, and a margin, touch none of it
+// (level units: the circle grows with the picture).
+constexpr float kOffAreaRadius = PlayerController::kCircleRadius + 0.1f;
+
+void ValidateErase(LevelCheck& check) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&check.level);
+  if (!erase) return;  // the common checks report the class
+  if (erase->Point.empty()) check.Problem("Point is empty: an erase level needs at least one pass point");
+  const int areaMask = engine::LayerMask::Of({engine::Layer::PassBox});
+  for (size_t i = 0; i < erase->Point.size(); ++i) {
+    const engine::CircleCollider2D* point = erase->Point[i].Get();
+    const std::string at = "Point[" + std::to_string(i) + "]";
+    if (!point) {
+      check.Problem(at + " is not set");
+      continue;
+    }
+    if (point->gameObject()->layer != engine::Layer::PassPoint)
+      check.Problem(at + " is on layer " + std::to_string(point->gameObject()->layer) +
+                    ", not \"PassPoint\"");
+    const Vector2 p = point->transform()->position().xy();
+    if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius * LevelSpace::Scale(*erase),
+                                          areaMask))
+      check.Problem(at + " at " + Fmt(p) + " lies outside the erase area");
+  }
+  if (!erase->Hint) check.Problem("Hint is not set");
+  if (!erase->Base) check.Problem("Base is not set");
+  if (!erase->MaskObject) check.Problem("MaskObject is not set");
+  levelcheck::ValidateAnim(erase->Anim.Get(), {"quest", "solve", "end"}, check);
+  if (!levelcheck::AnyOnLayer(levelcheck::CollidersOf(*erase), engine::Layer::PassBox))
+    check.Problem("no erase area: no collider on \"PassBox\"");
+}
+
+std::vector<CheckGesture> EraseWrongGestures(const BaseLevelController& level,
+                                             const std::vector<CheckGesture>& solution) {
+  std::vector<CheckGesture> wrong;
+  const int areaMask = engine::LayerMask::Of({engine::Layer::PassBox});
+  const float offRadius = kOffAreaRadius * LevelSpace::Scale(level);
+  const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), offRadius, areaMask);
+  wrong.push_back({.points = {off, off + Vector2{0.4f, 0.1f}}, .what = "a short rub outside the area"});
+  if (solution.empty() || solution.front().points.size() < 2) return wrong;
+
+  const std::vector<Vector2>& right = solution.front().points;
+  const size_t middle = std::max<size_t>(right.size() / 2, 1);
+  std::vector<Vector2> detour(right.begin(), right.begin() + static_cast<long>(middle));
+  detour.push_back(levelcheck::FreePointNear(right[middle], offRadius, areaMask));
+  detour.insert(detour.end(), right.begin() + static_cast<long>(middle), right.end());
+  wrong.push_back({.points = detour, .what = "the solution with a detour out of the area"});
+  return wrong;
+}
+
+// The pass points a stroke must cross.
+std::vector<CheckPart> ErasePoints(const BaseLevelController& level) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
+  if (!erase) return {};
+  std::vector<CheckPart> out;
+  for (const auto& point : erase->Point)
+    if (engine::CircleCollider2D* c = point.Get())
+      out.push_back({"pass point \"" + c->gameObject()->name + "\"", c->bounds()});
+  return out;
+}
+
+const bool kKind = LevelKinds::Register({
+    .controller = "EraseLevelController",
+    .levelType = LevelType::Erase,
+    .makeTool = [] { return std::make_unique<EraserTool>(); },
+    .validate = ValidateErase,
+    .wrongGestures = EraseWrongGestures,
+    .parts = ErasePoints,
+});
+
+}  // namespace

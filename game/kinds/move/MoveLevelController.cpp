@@ -1,0 +1,177 @@
+#include "game/kinds/move/MoveLevelController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/res/FieldVisitor.h"
+#include "game/core/GameplayManager.h"
+#include "game/kinds/move/LevelMoveItemController.h"
+#include "game/levels/LevelAnimations.h"
+#include "game/tools/PlayerController.h"
+
+namespace {
+
+const bool kRegistered = engine::RegisterComponent<MoveLevelController>(
+    "MoveLevelController", {{"TurnOffGameOver", &MoveLevelController::TurnOffGameOver}});
+
+bool IsGiven(engine::Vector2 v) { return !v.IsZero(); }
+
+}  // namespace
+
+void MoveLevelController::Fields(engine::FieldVisitor& v) {
+  BaseLevelController::Fields(v);
+  v.Field("IsItemRemain", IsItemRemain);
+  v.Field("IsReverse", IsReverse);
+  v.Field("IsFreeMove", IsFreeMove);
+  v.Field("Anim", Anim);
+  v.Field("WinPoint", WinPoint);
+  v.Field("Hint", Hint);
+  v.Field("Win", Win);
+  v.Field("Base", Base);
+  v.Field("WinPos", WinPos);  // canvas units
+  v.Field("WinRot", WinRot);  // degrees
+  v.Field("MoveItem", MoveItem);
+  v.Field("GameOver", GameOver);
+  v.Field("gameoverShowTime", gameoverShowTime);  // seconds
+  v.Field("CheatWinItem", CheatWinItem);
+  v.Field("CheatWinPos", CheatWinPos);  // canvas units
+}
+
+void MoveLevelController::SetPose(engine::Transform& t, engine::Vector3 euler, engine::Vector3 scale) {
+  constexpr float kRadians = 3.14159265358979f / 180.f;
+  t.SetLocalRotation(euler.z);
+  t.SetLocalScale({scale.x * std::cos(euler.y * kRadians), scale.y * std::cos(euler.x * kRadians), scale.z});
+}
+
+void MoveLevelController::SetShownItem(const engine::Handle<engine::RectTransform>& item, bool shown) const {
+  if (engine::RectTransform* rect = item.Get()) rect->gameObject()->SetActive(shown);
+}
+
+LevelMoveItemController* MoveLevelController::ReportedItem(const par& p) const {
+  LevelMoveItemController* item = p.GetItem(1);
+  if (!item)
+    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": drag report " +
+                       p.Describe() + " has no live item; ignored");
+  return item;
+}
+
+void MoveLevelController::ShowItemsAtStart() {
+  for (size_t i = 0; i < MoveItem.size(); ++i) {
+    if (!MoveItem[i])
+      engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": MoveItem[" +
+                         std::to_string(i) + "] is missing; skipped");
+    SetShownItem(MoveItem[i], true);
+  }
+}
+
+void MoveLevelController::OnLevelStart() {
+  ShowItemsAtStart();
+  LevelAnimations::SetShown(Hint, false);
+  if (engine::CharacterAnimation* anim = Anim.Get()) LevelAnimations::PlayQuest(*anim);
+  LevelAnimations::SetShown(Win, false);
+  LevelAnimations::SetShown(Base, true);
+  LevelAnimations::SetShown(GameOver, false);
+}
+
+void MoveLevelController::OnUseHint() {
+  engine::GameObject* hint = Hint.Get();
+  if (!hint) return;
+  if (IsFreeMove) {
+    // Items can lie anywhere on a free-moving level, so the hint goes to the first one.
+    if (const engine::RectTransform* first = MoveItem.empty() ? nullptr : MoveItem[0].Get())
+      hint->transform()->SetPosition(first->position());
+    else
+      engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() +
+                         ": free-moving hint without a first MoveItem; the hint stays where it is");
+  }
+  hint->SetActive(true);
+}
+
+void MoveLevelController::SwitchPicturesAtEnd() {
+  LevelAnimations::SetShown(Hint, false);
+  LevelAnimations::SetShown(Base, false);
+  LevelAnimations::SetShown(Win, true);
+  if (engine::CharacterAnimation* anim = Anim.Get()) LevelAnimations::PlaySolveThenEnd(*anim);
+}
+
+void MoveLevelController::OnLevelEnd() {
+  SwitchPicturesAtEnd();
+  // A win declared without a check has no WinItem; CheatWinItem stands in.
+  engine::RectTransform* item = WinItem ? WinItem.Get() : CheatWinItem.Get();
+  if (!item) return;
+  if (!IsItemRemain) {
+    item->gameObject()->SetActive(false);
+  } else if (IsGiven(WinPos)) {
+    item->anchoredPosition = WinPos;
+    SetPose(*item, WinRot, item->localScale());
+  } else if (!WinItem) {
+    item->anchoredPosition = CheatWinPos;
+    SetPose(*item, WinRot, item->localScale());
+  }
+  // With WinPos (0, 0) a dragged winner stays where it was dropped.
+}
+
+void MoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+  LevelMoveItemController* item = ReportedItem(p);
+  if (!item) return;
+  const bool released = p.GetBool(2);
+  if (PlacementHolds(p.GetBool(0))) {
+    WinItem = item->rectTransform();
+    if (item->IsRightItem) {
+      OnLevelEnd();
+      if (afterCheck) afterCheck(true);
+      return;
+    }
+    if (GameOver) {
+      ShowGameOverFor(*item);
+      return;
+    }
+  }
+  if (released && !IsFreeMove) item->MoveBackToFirstPos();
+}
+
+float MoveLevelController::GetNumFillBar(const par& p) {
+  const LevelMoveItemController* item = p.GetItem(1);
+  return item && item->IsRightItem && PlacementHolds(p.GetBool(0)) ? 1.f : 0.f;
+}
+
+void MoveLevelController::ShowGameOver() {
+  if (LevelMoveItemController* item =
+          WinItem ? WinItem->gameObject()->GetComponent<LevelMoveItemController>() : nullptr)
+    ShowGameOverFor(*item);
+  else
+    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() +
+                       ": game over without an item to send home; skipped");
+}
+
+void MoveLevelController::ShowGameOverFor(LevelMoveItemController& item) {
+  gameOverItem = item.rectTransform();
+  showingGameOver = true;
+  if (GameplayManager::Ins && GameplayManager::Ins->Lose.HasSubscribers())
+    GameplayManager::Ins->Lose.Raise(gameoverShowTime);
+  if (PlayerController* player = PlayerController::Ins) {
+    player->IsPlaying = false;
+    player->IsTouched = false;
+  }
+  LevelAnimations::SetShownRequired(Base, false, *this, "Base");
+  LevelAnimations::SetShown(GameOver, true);
+  item.gameObject()->SetActive(false);
+  engine::Invoke(this, "TurnOffGameOver", gameoverShowTime);
+}
+
+void MoveLevelController::TurnOffGameOver() {
+  showingGameOver = false;
+  if (engine::RectTransform* rect = gameOverItem.Get()) {
+    rect->gameObject()->SetActive(true);
+    if (auto* item = rect->gameObject()->GetComponent<LevelMoveItemController>()) item->MoveBackToFirstPos();
+  }
+  gameOverItem.Reset();
+  // A win declared meanwhile (CheatWin) keeps the tools stopped.
+  if (PlayerController* player = PlayerController::Ins; player && !player->IsWin) player->IsPlaying = true;
+  LevelAnimations::SetShown(GameOver, false);
+  LevelAnimations::SetShownRequired(Base, true, *this, "Base");
+}

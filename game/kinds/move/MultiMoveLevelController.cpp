@@ -1,0 +1,117 @@
+#include "game/kinds/move/MultiMoveLevelController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/res/FieldVisitor.h"
+#include "game/kinds/move/LevelMoveItemController.h"
+#include "game/kinds/move/LevelMovePointController.h"
+#include "game/tools/PlayerController.h"
+
+namespace {
+
+const bool kRegistered = engine::RegisterComponent<MultiMoveLevelController>(
+    "MultiMoveLevelController", {{"TurnOffGameOver", &MultiMoveLevelController::TurnOffGameOver}});
+
+// The target of a report over a target; nullptr when the report has no
+// element [3] (a release over nothing, a reversed level) or it is empty.
+const LevelMovePointController* ReportedTarget(const par& p) {
+  return p.KindAt(3) == ParValue::Kind::Point ? p.GetPoint(3) : nullptr;
+}
+
+}  // namespace
+
+void MultiMoveLevelController::Fields(engine::FieldVisitor& v) {
+  MoveLevelController::Fields(v);
+  v.Field("ItemWinPos", ItemWinPos);  // canvas units
+  v.Field("ItemWinRos", ItemWinRos);  // degrees
+  v.Field("ItemWinScale", ItemWinScale);
+  v.Field("IsWinOffItem", IsWinOffItem);
+}
+
+void MultiMoveLevelController::OnLevelStart() {
+  numItemRight = 0;
+  MoveLevelController::OnLevelStart();
+}
+
+void MultiMoveLevelController::PlaceByLists(LevelMoveItemController& item) {
+  const int k = item.ItemId;
+  const auto fits = [k](size_t n) { return k >= 0 && static_cast<size_t>(k) < n; };
+  if (!fits(ItemWinPos.size()) || !fits(ItemWinRos.size()) || !fits(ItemWinScale.size())) {
+    engine::Log::Error("MultiMoveLevelController on " + gameObject()->Path() + ": ItemId " +
+                       std::to_string(k) + " of " + item.gameObject()->name +
+                       " is outside ItemWinPos/ItemWinRos/ItemWinScale (" +
+                       std::to_string(ItemWinPos.size()) + "/" + std::to_string(ItemWinRos.size()) + "/" +
+                       std::to_string(ItemWinScale.size()) + "); the item stays where it is");
+    return;
+  }
+  engine::RectTransform* rect = item.rectTransform();
+  if (!rect) return;
+  if (ItemWinPos[k].IsZero()) {
+    rect->gameObject()->SetActive(false);
+    return;
+  }
+  rect->anchoredPosition = ItemWinPos[k];
+  SetPose(*rect, {ItemWinRos[k].x, ItemWinRos[k].y, 0}, ItemWinScale[k]);
+}
+
+void MultiMoveLevelController::OnLevelEnd() {
+  SwitchPicturesAtEnd();
+  if (IsWinOffItem)
+    for (const auto& item : MoveItem) SetShownItem(item, false);
+  engine::RectTransform* last = WinItem.Get();
+  if (!last) return;  // a CheatWin before any placement
+  if (!IsItemRemain) {
+    last->gameObject()->SetActive(false);
+  } else if (auto* item = last->gameObject()->GetComponent<LevelMoveItemController>()) {
+    PlaceByLists(*item);
+  }
+}
+
+void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+  LevelMoveItemController* item = ReportedItem(p);
+  if (!item) return;
+  const bool released = p.GetBool(2);
+  const bool qualifies = PlacementHolds(p.GetBool(0));
+  if (qualifies && item->IsRightItem) {
+    const LevelMovePointController* target = ReportedTarget(p);
+    if (!target || target->id != item->ItemId) {
+      // Not its own target (or none to compare with): back home on release,
+      // free-moving or not.
+      if (released) item->MoveBackToFirstPos();
+      return;
+    }
+    // Placed: the drag ends here and the item can no longer be picked up.
+    if (PlayerController::Ins) PlayerController::Ins->IsTouched = false;
+    ++numItemRight;
+    WinItem = item->rectTransform();
+    for (engine::Collider2D* collider : item->gameObject()->GetComponents<engine::Collider2D>())
+      collider->SetEnabled(false);
+    if (numItemRight == itemsToPlace()) {
+      OnLevelEnd();
+      if (afterCheck) afterCheck(true);
+      return;
+    }
+    if (IsItemRemain)
+      PlaceByLists(*item);
+    else
+      item->gameObject()->SetActive(false);
+    return;
+  }
+  if (qualifies && GameOver) {
+    ShowGameOverFor(*item);
+    return;
+  }
+  if (released && !IsFreeMove) item->MoveBackToFirstPos();
+}
+
+float MultiMoveLevelController::GetNumFillBar(const par&) {
+  if (ItemWinPos.empty()) {
+    engine::Log::Error("MultiMoveLevelController on " + gameObject()->Path() +
+                       ": ItemWinPos is empty, so no item can be placed; the bar stays at 0%");
+    return 0.f;
+  }
+  return static_cast<float>(numItemRight) / static_cast<float>(ItemWinPos.size());
+}

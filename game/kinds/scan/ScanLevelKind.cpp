@@ -1,0 +1,181 @@
+// The scan level as a kind: played with the lens; checked by its lens, its
+// items and tray; solved by resting the lens on each thing to find; a sweep
+// over empty ground and a lens that crosses everything quickly must not win.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/anim/CharacterAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
+#include "game/kinds/LevelKind.h"
+#include "game/kinds/scan/LensTool.h"
+#include "game/kinds/scan/ScanLevelController.h"
+#include "game/levels/LevelSpace.h"
+#include "game/levels/checker/KindCheckHelpers.h"
+
+namespace {
+
+using engine::Vector2;
+
+// The tutorial hand of level 10 carries the lens to the first item to find.
+constexpr int kScanTutorialLevel = 10;
+// Frames of rest that make sure of a report: the resting dwell and a margin.
+constexpr int kDwellFrames = static_cast<int>(LensTool::kRestingDwell * 60.f) + 5;
+
+// Where the finger goes for the lens to sit on p (the lift grows with the picture).
+Vector2 FingerFor(Vector2 lensPoint) {
+  return lensPoint - Vector2{0, LensTool::kLift * LevelSpace::LiveScale()};
+}
+
+bool IsTargetCollider(const engine::Collider2D& c) {
+  const int layer = c.gameObject()->layer;
+  return layer == engine::Layer::PassBox || layer == engine::Layer::PassPoint;
+}
+
+void Validate(LevelCheck& check) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&check.level);
+  if (!scan) return check.Problem("the root is not a ScanLevelController");
+  if (scan->numItem <= 0)
+    check.Problem("numItem is " + std::to_string(scan->numItem) + "; it must be 1 or more");
+  if (!scan->ScanTool) check.Problem("ScanTool (the lens) is not set");
+  if (!scan->Hint) check.Problem("Hint is not set");
+  if (!scan->Base) check.Problem("Base is not set");
+  if (scan->HideBase && !scan->Win) check.Problem("Win must be set when HideBase is");
+  if (const engine::CharacterAnimation* anim = scan->Anim.Get())
+    KindChecks::RequireAnimations(check, *anim, {"quest", "solve"});
+  if (check.number == kScanTutorialLevel && scan->FindItem.empty())
+    check.Problem("level 10 shows the scan tutorial, which needs a first item in FindItem");
+
+  if (!scan->IsFindItem) {
+    if (KindChecks::Targets(check.level).empty())
+      check.Problem("nothing to find: no collider on PassBox or PassPoint");
+    return;
+  }
+  if (scan->FindItem.empty()) check.Problem("IsFindItem is set but FindItem is empty");
+  for (size_t k = 0; k < scan->FindItem.size(); ++k) {
+    const engine::Transform* item = scan->FindItem[k].Get();
+    const std::string name = "FindItem[" + std::to_string(k) + "]";
+    if (!item) {
+      check.Problem(name + " is missing");
+      continue;
+    }
+    bool findable = false;
+    for (const engine::Collider2D* c : item->gameObject()->GetComponents<engine::Collider2D>())
+      findable = findable || IsTargetCollider(*c);
+    if (!findable)
+      check.Problem(name + " (" + item->gameObject()->name + ") has no collider on PassBox or PassPoint");
+    const engine::Transform* parent = item->parent();
+    if (!parent || parent->gameObject()->name != ScanLevelController::kItemsParent)
+      check.Problem(name + " (" + item->gameObject()->name + ") is not a child of \"Items\"");
+  }
+  if (static_cast<int>(scan->ItemBox.size()) < scan->numItem)
+    check.Problem("ItemBox has " + std::to_string(scan->ItemBox.size()) + " boxes but up to numItem " +
+                  std::to_string(scan->numItem) + " reports fill them");
+  for (size_t k = 0; k < scan->ItemBox.size(); ++k)
+    if (!scan->ItemBox[k]) check.Problem("ItemBox[" + std::to_string(k) + "] is missing");
+  if (scan->numItem > static_cast<int>(scan->FindItem.size()))
+    check.Problem("numItem " + std::to_string(scan->numItem) + " is more than the " +
+                  std::to_string(scan->FindItem.size()) + " items to find");
+  // Every report advances the tray, so the lens must find nothing but the items.
+  for (const engine::Collider2D* c : KindChecks::Targets(check.level)) {
+    bool listed = false;
+    for (const auto& item : scan->FindItem) listed = listed || (item && item.Get() == c->transform());
+    if (!listed) check.Problem(c->gameObject()->Path() + " can be found by the lens but is not in FindItem");
+  }
+}
+
+// Lens points of the things to find: the listed items, or the first target.
+std::vector<Vector2> FindPoints(const ScanLevelController& scan) {
+  std::vector<Vector2> out;
+  if (scan.IsFindItem) {
+    for (const auto& item : scan.FindItem)
+      if (item) out.push_back(item->position().xy());
+  } else if (const auto targets = KindChecks::Targets(scan); !targets.empty()) {
+    out.push_back(targets.front()->bounds().Center());
+  }
+  return out;
+}
+
+std::vector<CheckGesture> Solution(const BaseLevelController& level) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) return {};
+  CheckGesture g;
+  g.what = "the lens resting on each thing to find";
+  const std::vector<Vector2> points = FindPoints(*scan);
+  for (size_t k = 0; k < points.size(); ++k) {
+    g.points.push_back(FingerFor(points[k]));
+    int rest = kDwellFrames;
+    if (scan->IsFindItem && k < scan->ItemBox.size() && scan->ItemBox[k]) {
+      // Wait for the flight to the box too, so the last verdict is in before the lift.
+      const float flight =
+          Vector2::Distance(points[k], scan->ItemBox[k]->position().xy()) / ScanLevelController::kFlightSpeed;
+      rest += static_cast<int>(std::ceil(flight * 60.f)) + 5;
+    } else if (!scan->IsFindItem) {
+      rest += scan->numItem;  // a report every frame until the count reaches numItem
+    }
+    g.restFrames.push_back(rest);
+  }
+  if (g.points.size() == 1) {
+    g.points.push_back(g.points.front());
+    g.restFrames.push_back(0);
+  }
+  return g.points.empty() ? std::vector<CheckGesture>{} : std::vector<CheckGesture>{g};
+}
+
+std::vector<CheckGesture> WrongGestures(const BaseLevelController& level, const std::vector<CheckGesture>&) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) return {};
+  std::vector<CheckGesture> out;
+  const Vector2 centre = level.transform()->position().xy();
+  const Vector2 empty = KindChecks::FreeSpot(level, centre);
+  if (!KindChecks::OverTarget(empty)) {
+    CheckGesture miss;
+    miss.what = "a lens resting on empty ground";
+    miss.points = {FingerFor(empty), FingerFor(empty)};
+    miss.restFrames = {120, 0};
+    out.push_back(miss);
+  }
+  const std::vector<Vector2> points = FindPoints(*scan);
+  if (!points.empty()) {
+    CheckGesture quick;
+    quick.what = "a lens that crosses every thing to find too fast";
+    quick.stepLength = 0.3f;  // a target half a unit wide sees the lens for two frames
+    quick.points.push_back(FingerFor(points.front() - Vector2{1.5f, 0}));
+    for (const Vector2 p : points) quick.points.push_back(FingerFor(p));
+    quick.points.push_back(FingerFor(points.back() + Vector2{1.5f, 0}));
+    out.push_back(quick);
+  }
+  return out;
+}
+
+// The things to find and the tray's boxes they fly to.
+std::vector<CheckPart> Parts(const BaseLevelController& level) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) return {};
+  std::vector<CheckPart> out;
+  CheckPart part;
+  if (scan->IsFindItem) {
+    for (const auto& item : scan->FindItem)
+      if (item && KindChecks::PartOf(*item->gameObject(), "FindItem", part)) out.push_back(part);
+    for (const auto& box : scan->ItemBox)
+      if (box && KindChecks::PartOf(*box->gameObject(), "ItemBox", part)) out.push_back(part);
+  } else {
+    for (engine::Collider2D* c : KindChecks::Targets(level))
+      out.push_back({"target \"" + c->gameObject()->name + "\"", c->bounds()});
+  }
+  return out;
+}
+
+const bool kKind = LevelKinds::Register({
+    .controller = "ScanLevelController",
+    .levelType = LevelType::Scan,
+    .makeTool = [] { return std::make_unique<LensTool>(); },
+    .validate = Validate,
+    .defaultSolution = Solution,
+    .wrongGestures = WrongGestures,
+    .parts = Parts,
+});
+
+}  // namespace

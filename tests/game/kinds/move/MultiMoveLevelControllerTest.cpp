@@ -1,0 +1,177 @@
+#include "engine/physics/Collider2D.h"
+#include "game/kinds/move/MultiMoveLevelController.h"
+#include "tests/game/kinds/move/MoveLevelFixture.h"
+
+namespace {
+
+// Three right items for targets 0..2, and a wrong one.
+const std::vector<ItemSpec> kItems = {
+    {"Cup", 100, 0, 0}, {"Plate", 200, 0, 1}, {"Fork", 300, 0, 2}, {"Sock", 400, 0, 0, false}};
+
+struct MultiOptions {
+  bool remain = true;
+  bool freeMove = false;
+  bool gameOver = true;
+  bool winOff = false;
+  std::string winPos = "[[10, 10], [0, 0], [30, 30]]";
+};
+
+std::string MultiJson(const MultiOptions& o) {
+  return R"({"version": 1, "name": "Multi", "rect": {},
+  "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "?",
+    "IsItemRemain": )" +
+         std::string(o.remain ? "true" : "false") + R"(, "IsFreeMove": )" + (o.freeMove ? "true" : "false") +
+         R"(, "IsWinOffItem": )" + (o.winOff ? "true" : "false") + R"(,
+    "ItemWinPos": )" +
+         o.winPos +
+         R"(, "ItemWinRos": [[0, 0], [0, 0], [0, 180]], "ItemWinScale": [[2, 2, 1], [1, 1, 1], [1, 1, 1]],
+    "Anim": "#Character", "Win": "#Win", "Base": "#Base",)" +
+         (o.gameOver ? R"( "GameOver": "#GameOver",)" : "") + R"( "MoveItem": )" + Refs(kItems) + R"(}],
+  "children": [{"name": "Win"}, {"name": "Base"}, {"name": "GameOver"}, )" +
+         AnimJson() + TargetsJson(3) + ItemsJson(kItems) + "]}";
+}
+
+class MultiMoveLevel : public MoveLevelFixture {
+ protected:
+  MultiMoveLevelController* Start(const MultiOptions& o = {}) {
+    MultiMoveLevelController* level = Build<MultiMoveLevelController>(MultiJson(o));
+    Step();
+    level->OnLevelStart();
+    for (size_t i = 0; i < kItems.size(); ++i) items.push_back(ItemOf(*level, i));
+    return level;
+  }
+  bool Pickable(LevelMoveItemController* item) {
+    return item->gameObject()->GetComponent<engine::Collider2D>()->enabled();
+  }
+  std::vector<LevelMoveItemController*> items;
+};
+
+TEST_F(MultiMoveLevel, ItemByItemWithTheBar) {
+  MultiMoveLevelController* level = Start();
+  for (LevelMoveItemController* item : items) item->rectTransform()->anchoredPosition = {500, 500};
+  struct Step {
+    int item;
+    float bar;
+    bool shown;
+    engine::Vector2 at;
+  };
+  // Cup is laid out at (10, 10) and doubled, Plate's (0, 0) entry hides it,
+  // Fork is the last: OnLevelEnd lays it out, mirrored by its 180 degree tilt.
+  const Step steps[] = {
+      {0, 1 / 3.f, true, {10, 10}}, {1, 2 / 3.f, false, {500, 500}}, {2, 1.f, true, {30, 30}}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.item);
+    player->IsTouched = true;
+    const par report = Over(items[s.item], Target(*level, s.item));
+    const std::vector<bool> verdicts = Check(*level, report);
+    EXPECT_EQ(verdicts, s.bar == 1.f ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_FLOAT_EQ(level->GetNumFillBar(report), s.bar);
+    EXPECT_FALSE(player->IsTouched);  // the drag ends at the placement
+    EXPECT_FALSE(Pickable(items[s.item]));
+    EXPECT_EQ(Shown(items[s.item]), s.shown);
+    EXPECT_EQ(items[s.item]->rectTransform()->anchoredPosition, s.at);
+  }
+  EXPECT_EQ(items[0]->transform()->localScale(), engine::Vector3(2, 2, 1));
+  EXPECT_EQ(items[2]->transform()->localScale(), engine::Vector3(-1, 1, 1));
+  EXPECT_TRUE(Shown(level->Win.Get()));
+}
+
+TEST_F(MultiMoveLevel, NotItsOwnTargetSlidesHomeOnReleaseEvenWhenFreeMoving) {
+  for (const bool freeMove : {false, true}) {
+    SCOPED_TRACE(freeMove);
+    MultiMoveLevelController* level = Start({.freeMove = freeMove});
+    LevelMoveItemController* cup = items[0];
+    cup->rectTransform()->anchoredPosition = {500, 500};
+    EXPECT_TRUE(Check(*level, Over(cup, Target(*level, 1))).empty());
+    EXPECT_FALSE(cup->IsMoving);
+    EXPECT_TRUE(Check(*level, Over(cup, Target(*level, 1), true)).empty());
+    EXPECT_TRUE(cup->IsMoving);
+    // Released over nothing: home, unless free-moving.
+    LevelMoveItemController* plate = items[1];
+    EXPECT_TRUE(Check(*level, ReleasedAway(plate)).empty());
+    EXPECT_EQ(plate->IsMoving, !freeMove);
+    EXPECT_EQ(level->placedCount(), 0);
+    engine::Scene::Active().Clear();
+    items.clear();
+    SetUp();
+  }
+}
+
+TEST_F(MultiMoveLevel, ATargetWithoutAMarkerPlacesNothing) {
+  MultiMoveLevelController* level = Start();
+  // Over a target area that has no LevelMovePointController: element [3] is empty.
+  EXPECT_TRUE(Check(*level, Over(items[0], nullptr)).empty());
+  EXPECT_TRUE(Check(*level, Over(items[0], nullptr, true)).empty());
+  EXPECT_TRUE(items[0]->IsMoving);
+  EXPECT_EQ(level->placedCount(), 0);
+  EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
+}
+
+TEST_F(MultiMoveLevel, AReversedLevelHasNoTargetToCompareAndPlacesNothing) {
+  MultiMoveLevelController* level = Build<MultiMoveLevelController>(MultiJson({}));
+  level->IsReverse = true;
+  Step();
+  level->OnLevelStart();
+  LevelMoveItemController* cup = ItemOf(*level, 0);
+  // Off every target the placement holds, but a release there has no element [3].
+  EXPECT_TRUE(Check(*level, Away(cup)).empty());
+  EXPECT_TRUE(Check(*level, ReleasedAway(cup)).empty());
+  EXPECT_TRUE(cup->IsMoving);
+  EXPECT_EQ(level->placedCount(), 0);
+  EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
+}
+
+TEST_F(MultiMoveLevel, AnItemIdOutsideTheListsIsAnErrorAndTheItemStays) {
+  MultiMoveLevelController* level = Start();
+  items[0]->ItemId = 5;
+  Target(*level, 0)->id = 5;
+  items[0]->rectTransform()->anchoredPosition = {250, 250};
+  EXPECT_TRUE(Check(*level, Over(items[0], Target(*level, 0))).empty());
+  EXPECT_EQ(engine::Log::CapturedErrors("ItemId 5"), 1);
+  EXPECT_TRUE(Shown(items[0]));
+  EXPECT_EQ(items[0]->rectTransform()->anchoredPosition, engine::Vector2(250, 250));
+}
+
+TEST_F(MultiMoveLevel, WrongItemGameOverSendsTheWrongItemHomeNotThePlacedOne) {
+  MultiMoveLevelController* level = Start();
+  Check(*level, Over(items[0], Target(*level, 0)));  // Cup placed at (10, 10)
+  LevelMoveItemController* sock = items[3];
+  sock->rectTransform()->anchoredPosition = {400, 600};
+  player->IsTouched = true;
+  EXPECT_TRUE(Check(*level, Over(sock, Target(*level, 2))).empty());
+  EXPECT_EQ(loses.size(), 1u);
+  EXPECT_FALSE(Shown(sock));
+  EXPECT_TRUE(Shown(items[0]));
+  Step(90);
+  EXPECT_TRUE(Shown(sock));
+  EXPECT_TRUE(sock->IsMoving);
+  EXPECT_FALSE(items[0]->IsMoving);
+  EXPECT_EQ(items[0]->rectTransform()->anchoredPosition, engine::Vector2(10, 10));
+}
+
+TEST_F(MultiMoveLevel, WrongItemWithoutGameOverOnlyGoesHomeOnRelease) {
+  MultiMoveLevelController* level = Start({.gameOver = false});
+  EXPECT_TRUE(Check(*level, Over(items[3], Target(*level, 0))).empty());
+  EXPECT_FALSE(items[3]->IsMoving);
+  EXPECT_TRUE(Check(*level, Over(items[3], Target(*level, 0), true)).empty());
+  EXPECT_TRUE(items[3]->IsMoving);
+  EXPECT_TRUE(loses.empty());
+}
+
+TEST_F(MultiMoveLevel, EndHidesEveryItemWithIsWinOffItemAndHidesPlacedOnesWithoutRemain) {
+  MultiMoveLevelController* level = Start({.remain = false, .winOff = true});
+  Check(*level, Over(items[0], Target(*level, 0)));
+  EXPECT_FALSE(Shown(items[0]));  // hidden at once without IsItemRemain
+  EXPECT_TRUE(Shown(items[1]));
+  level->OnLevelEnd();  // CheatWin
+  for (LevelMoveItemController* item : items) EXPECT_FALSE(Shown(item));
+}
+
+TEST_F(MultiMoveLevel, CheatWinBeforeAnyPlacementLeavesTheItems) {
+  MultiMoveLevelController* level = Start();
+  level->OnLevelEnd();
+  for (LevelMoveItemController* item : items) EXPECT_TRUE(Shown(item));
+  EXPECT_TRUE(Shown(level->Win.Get()));
+}
+
+}  // namespace
