@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/res/JsonLayout.h"
+#include "engine/res/Resources.h"
 
 namespace {
 
@@ -19,6 +24,27 @@ TEST(JsonLayout, ShortValuesStayOnOneLineLongOnesOpenUp) {
   EXPECT_EQ(engine::WriteJsonLayout(nlohmann::ordered_json::parse(R"({"z": 1, "points": [[1, 2], [3, 4]]})"),
                                     {.indent = 4, .width = 20}),
             "{\n    \"z\": 1,\n    \"points\": [\n        [1, 2],\n        [3, 4]\n    ]\n}\n");
+}
+
+// Level and template files are kept in this layout (scripts/format lays them
+// out with its own copy of the writer; this holds the two to the same rules).
+TEST(JsonLayout, LevelAndTemplateFilesAreLaidOut) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const char* folder : {"Resources/Levels", "Resources/Templates"}) {
+    const fs::path dir = fs::path(engine::Resources::AssetsRoot()) / folder;
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(engine::WriteJsonLayout(nlohmann::ordered_json::parse(text.str())), text.str())
+          << entry.path().filename() << " is not laid out; run scripts/format";
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
