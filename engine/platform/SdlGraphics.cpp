@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -182,32 +183,52 @@ SDL_Texture* SdlGraphics::EnsureTarget(SDL_Texture*& tex, int access, Uint32 for
   return tex;
 }
 
-void SdlGraphics::RenderFrame() {
-  for (Camera* cam : TextureCameras()) {
-    SDL_Texture* target = GpuTexture(*cam->targetTexture);
-    if (!target) continue;
-    SDL_SetRenderTarget(renderer_, target);
-    SetView(cam, cam->targetTexture->width(), cam->targetTexture->height());
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
-      const SDL_Color c = ToSdl(cam->backgroundColor);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderClear(renderer_);
-    }
-    // A camera that never clears keeps what it drew: strokes add only what is new.
-    keptTarget_ = cam->clearFlags == CameraClearFlags::Nothing ? KeptKey(*cam->targetTexture) : 0;
-    DrawCamera(cam);
-    keptTarget_ = 0;
+void SdlGraphics::RenderTextureCamera(Camera* cam) {
+  SDL_Texture* target = GpuTexture(*cam->targetTexture);
+  if (!target) return;
+  SDL_SetRenderTarget(renderer_, target);
+  SetView(cam, cam->targetTexture->width(), cam->targetTexture->height());
+  if (cam->clearFlags == CameraClearFlags::SolidColor) {
+    const SDL_Color c = ToSdl(cam->backgroundColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
   }
+  // A camera that never clears keeps what it drew: strokes add only what is new.
+  keptTarget_ = cam->clearFlags == CameraClearFlags::Nothing ? KeptKey(*cam->targetTexture) : 0;
+  DrawCamera(cam);
+  keptTarget_ = 0;
+}
 
+void SdlGraphics::RenderKeptTargets() {
+  bool drew = false;
+  for (Camera* cam : TextureCameras()) {
+    if (cam->clearFlags != CameraClearFlags::Nothing) continue;
+    RenderTextureCamera(cam);
+    drew = true;
+  }
+  if (drew) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlGraphics::SetMainView(int* outW, int* outH, int* banner) {
   // Back on the window first: with a texture still bound, SDL reports the
   // texture's size as the output size.
   SDL_SetRenderTarget(renderer_, nullptr);
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  *outW = 0;
+  *outH = 0;
+  SDL_GetRendererOutputSize(renderer_, outW, outH);
+  *banner = std::clamp(Screen::Banner(), 0, std::max(0, *outH - 1));
+  SetView(Camera::main(), *outW, *outH, *banner);
+}
+
+void SdlGraphics::RenderFrame() {
+  stale_ = false;
+  ++framesDrawn_;
+  for (Camera* cam : TextureCameras()) RenderTextureCamera(cam);
+
+  int outW = 0, outH = 0, banner = 0;
+  SetMainView(&outW, &outH, &banner);
   const Camera* main = Camera::main();
-  const int banner = std::clamp(Screen::Banner(), 0, std::max(0, outH - 1));
-  SetView(main, outW, outH, banner);
   if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -227,6 +248,72 @@ void SdlGraphics::RenderFrame() {
   DrawCamera(main);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+// ---- the frame's signature ---------------------------------------------------
+// The same walk as RenderFrame, with every draw call hashed instead of drawn.
+// Positions are hashed where they land on the target, to a quarter pixel,
+// and colours as the 8-bit channels drawn: a slow sway that moves a picture
+// by a hundredth of a pixel a frame is drawn again only once the move shows.
+
+void SdlGraphics::Hash(uint64_t v) { *signature_ = Mix(*signature_, v); }
+void SdlGraphics::Hash(float f) { Hash(Bits(f)); }
+void SdlGraphics::Hash(Vector2 world) {
+  const Vector2 p = WorldToTargetPixel(world) * 4.f;
+  Hash(static_cast<uint64_t>(std::llround(std::clamp(p.x, -1e9f, 1e9f))));
+  Hash(static_cast<uint64_t>(std::llround(std::clamp(p.y, -1e9f, 1e9f))));
+}
+void SdlGraphics::Hash(const Color& c) {
+  const SDL_Color s = ToSdl(c);
+  Hash(static_cast<uint64_t>(s.r) << 24 | s.g << 16 | s.b << 8 | s.a);
+}
+void SdlGraphics::Hash(const Quad& q) {
+  for (const Vector2& c : q.corners) Hash(c);
+}
+void SdlGraphics::Hash(const Texture* texture) {
+  if (!texture) return Hash(uint64_t{0});
+  Hash(texture->id());
+  // A render texture's pixels come from its camera, hashed with it; a clear
+  // empties it at once.
+  if (const auto* rt = dynamic_cast<const RenderTexture*>(texture)) Hash(rt->clearCount());
+}
+void SdlGraphics::Hash(const SpriteDraw& d) {
+  Hash(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(d.sprite.data())));
+  Hash(d.texture.get());
+  Hash(d.quad);
+  Hash(d.color);
+  Hash(static_cast<uint64_t>(d.fillMethod) << 8 | static_cast<uint64_t>(d.fillOrigin) << 4 |
+       (d.fillClockwise ? 4u : 0u) | (d.flipX ? 2u : 0u) | (d.flipY ? 1u : 0u));
+  Hash(static_cast<uint64_t>(std::lround(std::clamp(d.fillAmount, 0.f, 1.f) * 4096)));
+}
+
+uint64_t SdlGraphics::FrameSignature() {
+  uint64_t h = 0;
+  signature_ = &h;
+  for (Camera* cam : TextureCameras()) {
+    Hash(cam->targetTexture.get());
+    Hash(static_cast<uint64_t>(cam->clearFlags));
+    Hash(cam->backgroundColor);
+    SetView(cam, cam->targetTexture->width(), cam->targetTexture->height());
+    Hash(view_.centre.x);
+    Hash(view_.centre.y);
+    Hash(view_.ppu);
+    DrawCamera(cam);
+  }
+  int outW = 0, outH = 0, banner = 0;
+  SetMainView(&outW, &outH, &banner);
+  Hash(static_cast<uint64_t>(outW) << 32 | static_cast<uint32_t>(outH));
+  Hash(static_cast<uint64_t>(banner));
+  Hash(view_.centre.x);
+  Hash(view_.centre.y);
+  Hash(view_.ppu);
+  if (const Camera* main = Camera::main()) Hash(main->backgroundColor);
+  // Present shifts the picture by whole pixels.
+  const Vector2 nudge = Device::NudgeOffset();
+  Hash(static_cast<uint64_t>(std::lround(nudge.x)) << 32 ^ static_cast<uint64_t>(std::lround(nudge.y)));
+  DrawCamera(Camera::main());
+  signature_ = nullptr;
+  return h;
 }
 
 void SdlGraphics::Present() {
@@ -406,10 +493,27 @@ Vector2 SdlGraphics::UvInset(SDL_Texture* tex) const {
   return {w > 0 ? 0.5f / w : 0.f, h > 0 ? 0.5f / h : 0.f};
 }
 
-void SdlGraphics::DrawSprite(const SpriteDraw& draw) { DrawPicture(draw, SDL_BLENDMODE_BLEND); }
+void SdlGraphics::DrawSprite(const SpriteDraw& draw) {
+  if (signature_) {
+    Hash(uint64_t{1});
+    return Hash(draw);
+  }
+  DrawPicture(draw, SDL_BLENDMODE_BLEND);
+}
 
 void SdlGraphics::DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) {
   if (vertices.size() < 3) return;
+  if (signature_) {
+    Hash(uint64_t{2});
+    Hash(texture);
+    for (const Vertex& v : vertices) {
+      Hash(v.position);
+      Hash(v.color);
+      Hash(v.uv.x);
+      Hash(v.uv.y);
+    }
+    return;
+  }
   SDL_Texture* tex = texture ? GpuTexture(*texture) : nullptr;
   std::vector<SDL_Vertex> verts;
   verts.reserve(vertices.size());
@@ -422,6 +526,13 @@ void SdlGraphics::DrawTriangles(const std::vector<Vertex>& vertices, const Textu
 
 void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool startCap) {
   if (points.empty() || !(width > 0)) return;
+  if (signature_) {
+    Hash(uint64_t{startCap ? 3u : 13u});
+    Hash(static_cast<uint64_t>(std::lround(std::clamp(width * view_.ppu * 4, 0.f, 1e9f))));
+    Hash(color);
+    for (const Vector2& p : points) Hash(p);
+    return;
+  }
   std::vector<Vector2> pixels;
   pixels.reserve(points.size());
   for (const Vector2& p : points) pixels.push_back(WorldToTargetPixel(p));
@@ -443,6 +554,16 @@ void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, 
 
 void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, const Quad& box) {
   if (utf8.empty()) return;
+  if (signature_) {
+    Hash(uint64_t{4});
+    Hash(static_cast<uint64_t>(std::hash<std::string>{}(utf8)));
+    Hash(static_cast<uint64_t>(std::lround(std::clamp(style.fontSize * view_.ppu * 4, 0.f, 1e9f))));
+    Hash(style.color);
+    Hash(style.lineSpacing);
+    Hash(static_cast<uint64_t>(style.fontStyle) << 8 | static_cast<uint64_t>(style.align) << 4 |
+         static_cast<uint64_t>(style.verticalAlign) << 1 | (style.wrap ? 1u : 0u));
+    return Hash(box);
+  }
   const float pxPerCanvasUnit = view_.ppu / Screen::kUnitsPerWorldUnit;
   const int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize * pxPerCanvasUnit)), 1, 512);
   // The box in pixels, y down from its top-left corner, as the layout has it.
@@ -500,6 +621,13 @@ Vector2 SdlGraphics::MeasureText(const std::string& utf8, const TextStyle& style
 
 void SdlGraphics::DrawMasked(const SpriteDraw& picture, const Texture& mask, const Quad& maskQuad,
                              MaskMode mode) {
+  if (signature_) {
+    Hash(uint64_t{5});
+    Hash(picture);
+    Hash(&mask);
+    Hash(maskQuad);
+    return Hash(static_cast<uint64_t>(mode));
+  }
   if (mode == MaskMode::None) {
     DrawSprite(picture);
     return;
@@ -586,11 +714,13 @@ Pixels SdlGraphics::Read(SDL_Texture* target, const SDL_Rect* rect) {
 }
 
 Pixels SdlGraphics::ReadScreen() {
+  if (stale_) RenderFrame();
   if (!frame_) return {};
   return Read(frame_, nullptr);
 }
 
 Pixels SdlGraphics::ReadTexture(const Texture& texture) {
+  if (stale_) RenderFrame();
   SDL_Texture* tex = GpuTexture(texture);
   return tex ? Read(tex, nullptr) : Pixels{};
 }

@@ -26,8 +26,21 @@ class SdlGraphics final : public Graphics {
 
   // Draws the active scene into the frame texture.
   void RenderFrame();
+  // Draws only the texture cameras that never clear: what they show builds
+  // up frame by frame (the eraser's strokes), so they cannot wait for a
+  // later frame. Cheap when nothing new was added.
+  void RenderKeptTargets();
+  // Marks the frame texture out of date: the next pixel read (ReadScreen,
+  // ReadTexture, SaveScreenshot) draws the frame first. Headless runs draw
+  // only for such reads.
+  void MarkStale() { stale_ = true; }
+  // A hash of everything the next frame would show, worked out without
+  // drawing: the same value means the same picture as the last frame drawn.
+  uint64_t FrameSignature();
   // Shows the frame texture in the window.
   void Present();
+  // Frames drawn into the frame texture since the renderer was made.
+  long long framesDrawn() const { return framesDrawn_; }
 
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawTriangles(const std::vector<Vertex>& vertices, const Texture* texture) override;
@@ -64,6 +77,16 @@ class SdlGraphics final : public Graphics {
   // The key of a never-cleared texture camera's target in the current view.
   uint64_t KeptKey(const RenderTexture& texture) const;
   void DrawCamera(const Camera* camera);
+  void RenderTextureCamera(Camera* camera);
+  // The main camera's view of the window, above the banner strip.
+  void SetMainView(int* outW, int* outH, int* banner);
+  void Hash(uint64_t v);
+  void Hash(float f);
+  void Hash(Vector2 v);
+  void Hash(const Color& c);
+  void Hash(const Quad& q);
+  void Hash(const Texture* texture);
+  void Hash(const SpriteDraw& d);
   SDL_Texture* GpuTexture(const Texture& texture);
   SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
   SDL_Texture* Placeholder();
@@ -92,6 +115,9 @@ class SdlGraphics final : public Graphics {
   bool gpuMask_ = false;
   bool forceCpuMask_ = false;
   bool software_ = false;
+  bool stale_ = false;             // the scene moved on since the frame texture was drawn
+  uint64_t* signature_ = nullptr;  // while set, the draw calls hash into it instead of drawing
+  long long framesDrawn_ = 0;
   uint64_t keptTarget_ = 0;                                          // see KeptTargetKey
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id
   std::unordered_map<uint64_t, uint64_t> gpuSerials_;                // render texture id -> GPU copy made

@@ -37,6 +37,7 @@ SdlPlatform* SdlPlatform::Live() { return gLive; }
 void SdlPlatform::Resize(int width, int height) {
   SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
   UpdateScreenSize();
+  redrawWindow_ = true;
   Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " px");
 }
 
@@ -46,10 +47,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   // Touches arrive as touches only; the mouse is finger 0 on its own.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // Headless frames are never shown, so the software renderer's window
-  // surface needs no GL renderer of its own to present it (which would load
-  // the whole GL driver for nothing).
-  if (options.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The software renderer's window surface needs no GL renderer of its own
+  // to present it: headless frames are never shown, and a window shows the
+  // surface directly (loading the GL driver to copy it costs a lot per frame).
+  const char* requestedDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool softwareAsked = requestedDriver && std::string(requestedDriver) == "software";
+  if (options.headless || softwareAsked) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (options.headless) {
     if (!StartVideo("offscreen")) {
       Log::Info(std::string("offscreen video driver unavailable (") + SDL_GetError() + "); using dummy");
@@ -90,8 +93,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
     if (!p->renderer_)
       Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); using software");
   }
-  if (!p->renderer_)
+  if (!p->renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!p->renderer_) {
     Log::Error(std::string("renderer could not be made: ") + SDL_GetError());
     return nullptr;  // the destructor closes the window and SDL video
@@ -115,6 +120,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (graphics_)
+    Log::Info("frames: " + std::to_string(framesStepped_) + " stepped, " + std::to_string(framesDrawn()) +
+              " drawn, " + std::to_string(framesPresented_) + " presented");
   if (gLive == this) gLive = nullptr;
   if (paused_) Time::timeScale = savedTimeScale_;
   graphics_.reset();
@@ -200,6 +208,10 @@ bool SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           UpdateScreenSize();
+          redrawWindow_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redrawWindow_ = true;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -213,9 +225,11 @@ bool SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
           minimised_ = false;
           UpdateScreenSize();
+          redrawWindow_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           minimised_ = false;
+          redrawWindow_ = true;
           Resume();
           break;
         default:
@@ -276,12 +290,35 @@ bool SdlPlatform::PollEvents() {
 
 void SdlPlatform::UpdateInput() { Input::Update(); }
 
-void SdlPlatform::Render() { graphics_->RenderFrame(); }
+long long SdlPlatform::framesDrawn() const { return graphics_ ? graphics_->framesDrawn() : 0; }
+
+void SdlPlatform::Render() {
+  ++framesStepped_;
+  if (headless_) {
+    // Nobody sees a headless frame: it is drawn when its pixels are read.
+    // Strokes into kept targets cannot wait; they are cheap.
+    graphics_->RenderKeptTargets();
+    graphics_->MarkStale();
+    return;
+  }
+  // A window shows the same picture until something in it changes: an idle
+  // screen is neither drawn nor presented.
+  presentThisFrame_ = false;
+  if (minimised_) return;
+  const uint64_t signature = graphics_->FrameSignature();
+  if (!redrawWindow_ && signature == shownSignature_) return;
+  redrawWindow_ = false;
+  shownSignature_ = signature;
+  graphics_->RenderFrame();
+  presentThisFrame_ = true;
+}
 
 void SdlPlatform::Present() {
   // Headless frames stay in the frame texture; nobody looks at the window.
   if (!headless_) {
+    if (!presentThisFrame_) return;
     graphics_->Present();
+    ++framesPresented_;
     return;
   }
   if (glFlush_) glFlush_();
@@ -297,9 +334,9 @@ float SdlPlatform::FrameDelta() {
 
 void SdlPlatform::WaitForNextFrame() {
   if (headless_) return;
-  // With vsync Present already waited; without it (or while minimised, when
-  // presenting returns at once) sleep out the rest of a 60 Hz frame.
-  if (!vsync_ || minimised_ || paused_) {
+  // With vsync Present already waited; without it (or while minimised, or
+  // when nothing was presented) sleep out the rest of a 60 Hz frame.
+  if (!vsync_ || minimised_ || paused_ || !presentThisFrame_) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint32 spentMs = static_cast<Uint32>((SDL_GetPerformanceCounter() - frameStart_) * 1000 / freq);
     if (spentMs < kFrameMs) SDL_Delay(kFrameMs - spentMs);

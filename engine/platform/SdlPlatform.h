@@ -4,7 +4,9 @@
 // fed to Input, focus loss pausing game time. Headless: SDL's offscreen
 // driver (or dummy) and software renderer (SDL_RENDER_DRIVER picks another),
 // fixed 1/60 s frames, no waiting; its hidden window gets no events of its
-// own.
+// own. Headless frames are drawn only when their pixels are read (a
+// screenshot, a test reading the screen); windowed frames are drawn and
+// presented only when the picture changed, or the window needs it again.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -41,6 +43,10 @@ class SdlPlatform final : public Platform {
   // False when the event asks to quit.
   bool HandleEvent(const SDL_Event& e);
   bool paused() const { return paused_; }
+  // Frames stepped, drawn and presented since the platform was made.
+  long long framesStepped() const { return framesStepped_; }
+  long long framesDrawn() const;
+  long long framesPresented() const { return framesPresented_; }
 
  private:
   SdlPlatform() = default;
@@ -64,6 +70,13 @@ class SdlPlatform final : public Platform {
   // run and free the frame's work instead of piling it up.
   void (*glFlush_)() = nullptr;
   Uint64 lastCounter_ = 0;
+  // Windowed: the signature of the picture in the window, and whether the
+  // window must be drawn again whatever it shows (exposed, resized, shown).
+  uint64_t shownSignature_ = 0;
+  bool redrawWindow_ = true;
+  bool presentThisFrame_ = false;
+  long long framesStepped_ = 0;
+  long long framesPresented_ = 0;
   Uint64 frameStart_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,11 +15,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
+#include "engine/platform/SdlGraphics.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaskedImage.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -93,6 +98,70 @@ TEST_F(SdlGraphicsTest, SpriteTintAndAlphaReachThePixels) {
   EXPECT_TRUE(Near(At(p, {2, 3}), 0, 0, 128));    // half blue over black
   EXPECT_TRUE(Near(At(p, {0, 3}), 0, 0, 0));      // between them: the camera's clear colour
   EXPECT_TRUE(Near(At(p, {-2, 3.6f}), 0, 0, 0));  // just above the red square's top edge
+}
+
+TEST_F(SdlGraphicsTest, HeadlessFramesAreDrawnOnlyWhenTheirPixelsAreRead) {
+  SdlPlatform* live = SdlPlatform::Live();
+  ASSERT_NE(live, nullptr);
+  SpriteRenderer* square = Square({0, 0}, Color(1, 0, 0));
+  const long long before = live->framesDrawn();
+  for (int i = 0; i < 10; ++i) platform_->Render();
+  EXPECT_EQ(live->framesDrawn(), before);
+  // The read draws the frame as it is now, once however often it is read.
+  square->color = Color(0, 1, 0);
+  EXPECT_TRUE(Near(At(graphics().ReadScreen(), {0, 0}), 0, 255, 0));
+  EXPECT_TRUE(Near(At(graphics().ReadScreen(), {0, 0}), 0, 255, 0));
+  EXPECT_EQ(live->framesDrawn(), before + 1);
+  // A frame stepped after the read makes the next read draw again.
+  square->color = Color(0, 0, 1);
+  platform_->Render();
+  EXPECT_TRUE(Near(At(graphics().ReadScreen(), {0, 0}), 0, 0, 255));
+  EXPECT_EQ(live->framesDrawn(), before + 2);
+}
+
+// What a window would show, hashed without drawing: any visible change moves
+// the signature, nothing else does.
+TEST_F(SdlGraphicsTest, FrameSignatureMovesWithEveryVisibleChangeOnly) {
+  SdlGraphics& g = SdlPlatform::Live()->graphics();
+  SpriteRenderer* square = Square({0, 0}, Color(1, 0, 0));
+  GameObject* canvas = Resources::BuildFromText(
+      R"({"version": 1, "name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+          {"name": "Label", "rect": {"sizeDelta": [600, 120]}, "components": [{"type": "Text", "text": "Hello"}]}]})",
+      "signature fixture", nullptr);
+  ASSERT_NE(canvas, nullptr);
+  Text* text = canvas->GetComponentInChildren<Text>();
+  ASSERT_NE(text, nullptr);
+  GameObject* lineObj = GameObject::Create("Line");
+  auto* line = lineObj->AddComponent<LineRenderer>();
+  line->width = 0.2f;
+  line->AddPoint({0, 0, 0});
+  line->AddPoint({1, 0, 0});
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved",
+       [&] {
+         square->transform()->SetPosition({0.5f, 0, 0});
+       }},
+      {"tinted", [&] { square->color = Color(1, 0, 0, 0.5f); }},
+      {"other picture", [&] { square->sprite = "shapes/circle"; }},
+      {"text", [&] { text->text = "Hello!"; }},
+      {"text colour", [&] { text->color = Color(0, 0, 1); }},
+      {"stroke point",
+       [&] {
+         line->AddPoint({1, 1, 0});
+       }},
+      {"hidden", [&] { lineObj->SetActive(false); }},
+      {"background", [&] { camera_->backgroundColor = Color(0, 0.5f, 0); }},
+  };
+  uint64_t last = g.FrameSignature();
+  EXPECT_EQ(g.FrameSignature(), last) << "nothing changed";
+  for (const auto& [what, change] : changes) {
+    change();
+    const uint64_t now = g.FrameSignature();
+    EXPECT_NE(now, last) << what;
+    EXPECT_EQ(g.FrameSignature(), now) << what << ", asked twice";
+    last = now;
+  }
 }
 
 TEST_F(SdlGraphicsTest, HigherSortingOrderDrawsOnTopThenHierarchyOrder) {
@@ -320,6 +389,22 @@ TEST_F(EraseMaskTest, GpuAndCpuMaskPathsGiveTheSamePixels) {
 // A rub drawn frame by frame into the never-cleared texture adds only its
 // new segments each frame, and ends with the same coverage as the whole
 // stroke drawn at once.
+TEST_F(EraseMaskTest, AStrokeLiftedBeforeAnyReadStillRubsOut) {
+  // Frames stepped without reading the screen, as a headless game plays:
+  // the stroke is gone from the line by the time a screenshot is taken.
+  stroke_->Clear();
+  for (float x = -1.5f; x <= 1.5f; x += 0.25f) {
+    stroke_->AddPoint({x, 0, 0});
+    platform_->Render();
+  }
+  stroke_->Clear();
+  platform_->Render();
+  const Pixels p = graphics().ReadScreen();
+  EXPECT_TRUE(Near(At(p, {0, 0}), 0, 0, 0));  // rubbed out under the stroke
+  EXPECT_TRUE(Near(At(p, {1, 0}), 0, 0, 0));
+  EXPECT_TRUE(Near(At(p, {0, 1}), 255, 0, 0));
+}
+
 TEST_F(EraseMaskTest, ARubDrawnFrameByFrameCoversWhatTheWholeStrokeDoes) {
   stroke_->Clear();
   std::vector<Vector3> path;
