@@ -12,6 +12,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/Strings.h"
+#include "game/demo/DemoPlayer.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/mediation/TMediation_ConfigCommand.h"
@@ -172,7 +174,7 @@ GameHook AdsFlag() {
     engine::AdNetworkSettings settings;
     engine::AdNetwork::ParseMode(o.ads, settings.mode);
     settings.seed = o.seed ? *o.seed : 1;
-    settings.autoClose = o.headless;
+    settings.autoClose = o.headless || o.demo;  // nobody closes a demo's ads
     // The level checker plays levels back to back: an ad over the next
     // level would take its strokes.
     if (o.checkLevels) settings.mode = engine::AdMode::NoFill;
@@ -182,8 +184,58 @@ GameHook AdsFlag() {
   return h;
 }
 
+// --demo [N]: the game plays itself, level after level, and ends the run
+// after N wins; a key or a click takes over. Progress goes to a throw-away
+// folder unless --prefs names one, so a demo never moves a player's own.
+GameHook DemoFlag() {
+  GameHook h;
+  h.name = "demo";
+  auto raw = std::make_shared<std::vector<std::string>>();
+  auto shots = std::make_shared<std::string>();
+  h.addFlags = [raw, shots](CLI::App& app, GameOptions& o) {
+    app.add_option("--demo-shots", *shots,
+                   "With --demo: write each level's start, failed attempt and solved state as PNGs to DIR")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    app.add_option_function<std::vector<std::string>>(
+           "--demo",
+           [raw, &o](const std::vector<std::string>& v) {
+             *raw = v;
+             o.demo = 0;
+           },
+           "Play by itself, level after level (N levels, then stop); a key or a click takes over")
+        ->expected(0, 1)
+        ->type_name("[N]");
+  };
+  h.validate = [raw, shots](GameOptions& o) -> std::string {
+    if (!o.demo) return shots->empty() ? std::string() : "--demo-shots goes with --demo";
+    if (!raw->empty() && !raw->front().empty()) {
+      const std::string& n = raw->front();
+      if (n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+        return "--demo: \"" + n + "\" is not a number of levels";
+      o.demo = std::stoi(n);
+    }
+    if (!o.record.empty()) return "--demo plays by itself: there is nothing of a person's to --record";
+    if (o.headless && o.frames == 0) o.frames = 60LL * 60 * 60;
+    if (o.prefs.empty()) {
+      std::string error;
+      o.prefs = engine::MakePrivateTempFolder("touchriddles-demo-", error);
+      if (o.prefs.empty()) return "--demo: " + error;
+      o.scratchFolder = o.prefs;
+    }
+    return {};
+  };
+  h.afterScene = [shots](const GameOptions& o) {
+    if (!o.demo) return;
+    auto* demo = engine::GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
+    demo->levelsToPlay = *o.demo;
+    demo->shotsFolder = *shots;
+  };
+  return h;
+}
+
 std::vector<GameHook> BuiltInGameHooks() {
-  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag(), LanguageFlag()};
+  return {CheckLevelsFlag(), FlowFlags(), WindowFlag(), AdsFlag(), LanguageFlag(), DemoFlag()};
 }
 
 }  // namespace

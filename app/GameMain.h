@@ -55,6 +55,7 @@ struct GameOptions {
   bool dev = false;            // --dev: show the developer panel
   std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
   std::string ads = "fill";                     // --ads MODE: how the test ad network behaves
+  std::optional<int> demo;  // --demo [N]: the game plays itself, N levels (0: until a person takes over)
 };
 
 // One concern of the game on the command line. Every stage may be left empty.

@@ -117,6 +117,8 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
       {{"--script", Path("play.jsonl"), "--record", Path("play.jsonl")},
        "that is the input file being played"},
       {{"--script", "/dev/zero"}, "/dev/zero: larger than"},
+      {{"--demo", "three"}, "--demo: \"three\" is not a number"},
+      {{"--demo", "--record", Path("rec.jsonl")}, "nothing of a person's to --record"},
   };
   Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n");
   for (const Case& c : cases) {
@@ -231,6 +233,36 @@ TEST_F(GameMainRun, TheLevelCheckerKeepsItsProgressInAPrivateFolderItRemoves) {
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("levels checked: 1/1"), std::string::npos) << r.output;
   EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the checker left its folder behind";
+}
+
+// The demo plays the real levels with the checker's gestures (a wrong one,
+// then the answer), presses Next and lets the ads close, until it has won
+// the levels asked for; then the run ends by itself.
+TEST_F(GameMainRun, TheDemoWinsTheLevelsAskedForOneAfterAnotherAndEnds) {
+  const RunResult r = Run({"--headless", "--demo", "3", "--window", "180x400", "--prefs", Path("prefs")});
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string analytics = Read(Path("prefs/analytics.jsonl"));
+  for (const char* win : {"\"win_level_1\"", "\"win_level_2\"", "\"win_level_3\""})
+    EXPECT_NE(analytics.find(win), std::string::npos) << win << "\n" << analytics;
+  size_t wins = 0;
+  for (size_t at = analytics.find("win_level_"); at != std::string::npos;
+       at = analytics.find("win_level_", at + 1))
+    ++wins;
+  EXPECT_EQ(wins, 3u) << analytics;
+  EXPECT_NE(r.output.find("demo: 3 levels won"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("did not win"), std::string::npos) << r.output;
+}
+
+// A person's click takes the game over: the demo stops and wins nothing more.
+TEST_F(GameMainRun, AClickHandsTheDemoBackToThePlayer) {
+  Write("click.jsonl",
+        "{\"frame\": 150, \"finger\": 0, \"phase\": \"down\", \"x\": 360, \"y\": 60}\n"
+        "{\"frame\": 152, \"finger\": 0, \"phase\": \"up\", \"x\": 360, \"y\": 60}\n");
+  const RunResult r = Run({"--headless", "--demo", "3", "--frames", "900", "--window", "180x400", "--script",
+                           Path("click.jsonl"), "--prefs", Path("prefs")});
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("demo: handed back to the player"), std::string::npos) << r.output;
+  EXPECT_EQ(Read(Path("prefs/analytics.jsonl")).find("win_level_"), std::string::npos);
 }
 
 }  // namespace

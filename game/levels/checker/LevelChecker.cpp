@@ -222,6 +222,11 @@ std::vector<CheckGesture> LevelChecker::SolutionOf(const BaseLevelController& le
   return StoredOrKindSolution(level, LevelKinds::For(level));
 }
 
+std::vector<CheckGesture> LevelChecker::WrongGesturesOf(const BaseLevelController& level,
+                                                        const std::vector<CheckGesture>& solution) {
+  return WrongOf(level, LevelKinds::For(level), solution);
+}
+
 int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& out) {
   Session session;
   if (!session.Start(out)) {

@@ -33,4 +33,8 @@ class LevelChecker {
   // The gestures that solve a live level, world units: those its file
   // stores (LevelSolution), else the ones its kind makes from its data.
   static std::vector<CheckGesture> SolutionOf(const BaseLevelController& level);
+  // The gestures that must not win on a live level: those its file stores,
+  // else the ones its kind makes from the level and its solution.
+  static std::vector<CheckGesture> WrongGesturesOf(const BaseLevelController& level,
+                                                   const std::vector<CheckGesture>& solution);
 };
