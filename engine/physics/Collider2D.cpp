@@ -47,4 +47,10 @@ void Collider2D::Fields(FieldVisitor& v) {
   v.Field("offset", offset);
 }
 
+std::vector<ColliderShape> Collider2D::LocalShapes() const {
+  std::vector<ColliderShape> shapes;
+  BuildLocalShapes(shapes);
+  return shapes;
+}
+
 }  // namespace engine

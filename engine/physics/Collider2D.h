@@ -39,6 +39,8 @@ class Collider2D : public Component {
   bool OverlapPoint(Vector2 worldPoint);
   // World-space bounding box, empty while the collider cannot be found.
   Rect bounds();
+  // The shape's pieces in local units, offset included (debug outlines).
+  std::vector<ColliderShape> LocalShapes() const;
 
   void Fields(FieldVisitor& v) override;
 
