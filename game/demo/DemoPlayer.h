@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 
 class DemoPlayer : public engine::Component {
  public:

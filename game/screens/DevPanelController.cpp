@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
-#include "game/levels/LevelKind.h"
+#include "game/kinds/LevelKind.h"
 
 namespace {
 const bool kRegistered = engine::RegisterComponent<DevPanelController>(
