@@ -1,8 +1,6 @@
 // The developer keys on the real game: F5 builds the live level again from
 // the file a designer just saved, F2 outlines what the level's checks touch.
 // The game runs on a copy of the assets, so the tests may change level files.
-#include "game/screens/DevPanelController.h"
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
+#include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "tests/play/GameBoot.h"
 
@@ -51,7 +50,9 @@ class DevKeysTest : public GameBoot {
       Step();
     }
   }
-  fs::path LevelFile(int n) const { return assets / "Resources/Levels" / ("Level" + std::to_string(n) + ".json"); }
+  fs::path LevelFile(int n) const {
+    return assets / "Resources/Levels" / ("Level" + std::to_string(n) + ".json");
+  }
 
   std::string original;
   fs::path assets;
