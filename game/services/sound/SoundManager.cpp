@@ -1,5 +1,7 @@
 #include "game/services/sound/SoundManager.h"
 
+#include <filesystem>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
+#include "engine/res/Resources.h"
 
 namespace API::Sound {
 
@@ -110,6 +113,30 @@ engine::AudioSource* SoundManager::PlaySFX(int sfxId, bool IsLoop) {
   engine::AudioSource* source = GetAudioSource();
   if (!source) return nullptr;
   source->clip = sfxClips[sfxId];
+  source->loop = IsLoop;
+  source->Play();
+  return source;
+}
+
+bool SoundManager::IsSoundName(std::string_view name) {
+  // A plain word, so a name from a level file never reaches another folder.
+  if (name.empty() || name.size() > 32 ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos)
+    return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      engine::Resources::AssetPath("Sounds/" + std::string(name) + ".ogg"), ec);
+}
+
+engine::AudioSource* SoundManager::PlaySFX(std::string_view name, bool IsLoop) {
+  if (!IsSoundName(name)) {
+    engine::Log::Error("SoundManager.PlaySFX: no sound named \"" + std::string(name).substr(0, 40) +
+                       "\" in Assets/Sounds");
+    return nullptr;
+  }
+  engine::AudioSource* source = GetAudioSource();
+  if (!source) return nullptr;
+  source->clip = engine::AudioClip("Sounds/" + std::string(name));
   source->loop = IsLoop;
   source->Play();
   return source;

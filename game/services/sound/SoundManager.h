@@ -4,8 +4,11 @@
 // switches, which act only on the mixer's "SFXVol" and "MusicVol" (a muted
 // effect still plays, at -80 dB). Lives on the main scene and survives scene
 // loads; reached through Ins. Effect numbers: 0 button, 1 drawing (looped),
-// 2 erasing (looped), 3 level won, 4 a stroke that did not count.
+// 2 erasing (looped), 3 level won, 4 a stroke that did not count. A
+// riddle's reactions name their sound instead ("boing", "splash"): any
+// Assets/Sounds/<name>.ogg plays by that name.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -35,6 +38,12 @@ class SoundManager : public engine::Component {
   // (callers of looped effects keep it and stop it). nullptr, with an error
   // line, for a number outside the clip list.
   engine::AudioSource* PlaySFX(int sfxId, bool IsLoop);
+  // Plays Assets/Sounds/<name>.ogg once, as an effect (a reaction's sound).
+  // nullptr, with an error line, for a name that is no sound.
+  engine::AudioSource* PlaySFX(std::string_view name, bool IsLoop = false);
+  // True when <name> is a sound of the game: lower-case letters, digits and
+  // '_' only, with its file in Assets/Sounds (the level checker asks).
+  static bool IsSoundName(std::string_view name);
   void PlayButtonSFX();
   void ChangeBGM(int musicId);
 

@@ -140,6 +140,26 @@ TEST_F(SoundManagerTest, NumbersOutsideTheClipListPlayNothing) {
   EXPECT_EQ(engine::Log::CapturedErrors("SoundManager."), 3);
 }
 
+// Reactions name their sound; a name that is no sound file of the game (or
+// that tries to reach another folder) plays nothing and says so.
+TEST_F(SoundManagerTest, AReactionPlaysItsSoundByNameAndAnyOtherNameNothing) {
+  SoundManager* sound = Make();
+  for (const char* name : {"boing", "sizzle", "splash", "yawn", "honk"}) {
+    engine::AudioSource* source = sound->PlaySFX(name);
+    ASSERT_NE(source, nullptr) << name;
+    EXPECT_EQ(source->clip.name(), std::string("Sounds/") + name);
+    EXPECT_TRUE(source->clip.IsValid()) << name;
+    EXPECT_FALSE(source->loop);
+  }
+  const size_t pool = sound->poolSize();
+  for (const char* name : {"", "no_such_sound", "../Sounds/boing", "Boing", "boing.ogg"}) {
+    EXPECT_FALSE(SoundManager::IsSoundName(name)) << name;
+    EXPECT_EQ(sound->PlaySFX(name), nullptr) << name;
+  }
+  EXPECT_EQ(sound->poolSize(), pool);
+  EXPECT_EQ(engine::Log::CapturedErrors("SoundManager.PlaySFX: no sound named"), 5);
+}
+
 TEST_F(SoundManagerTest, MissingMixerOrMusicLeavesItSilent) {
   SoundManager* silent = Make("Main", false);
   ASSERT_NE(silent->music(), nullptr);
