@@ -43,7 +43,7 @@ constexpr float kSpeed = 4.8f;         // world units a second: 0.08 a frame at 
 const float kUsualStep = CheckGesture{}.stepLength;
 constexpr float kRestFrame = 1 / 60.f;  // rests are counted in frames of 1/60 s
 // When the shots are taken: the reaction and the solve animation under way.
-constexpr float kFailedShotSeconds = 0.8f;
+constexpr float kFailedShotSeconds = 0.3f;
 constexpr float kSolvedShotSeconds = 1.6f;
 
 float RestSeconds(const CheckGesture& g, size_t i) {
