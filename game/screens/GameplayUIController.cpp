@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/anim/CharacterAnimation.h"
 #include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -44,6 +45,14 @@ const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
 constexpr const char* kFillBarTween = "FillBarUpdate";
 constexpr float kMarkPopSeconds = 0.6f;
 constexpr float kWinPresentationSeconds = 2.f;
+// The player looks at the solved picture this long after its solve
+// animation ends before an ad or the next level takes the screen.
+constexpr float kRevealLookSeconds = 1.5f;
+// A solve animation that never ends (broken data) holds nothing back longer.
+constexpr float kRevealLongestSeconds = 10.f;
+// The clip every level kind plays once when its riddle is solved.
+constexpr const char* kSolveClip = "solve";
+constexpr const char* kEndClip = "end";
 constexpr float kLoseHideLead = 0.8f;
 // A failed attempt's mark: pops in quickly and goes again.
 constexpr float kFailMarkPopSeconds = 0.3f;
@@ -263,8 +272,8 @@ void GameplayUIController::StartTutorial(int level) {
 // it opens as a level opens: no marks, the hint button back, the bar empty,
 // and no win presentation of the level before still to come.
 void GameplayUIController::OnLevelCreated() {
-  if (engine::IsInvoking(this, "WaitShowAds")) {
-    engine::CancelInvoke(this, "WaitShowAds");
+  if (revealRoutine_ != 0) {
+    StopRevealWatch();
     // A rate prompt on its way keeps the buttons blocked until it opens.
     GameplayManager* manager = GameplayManager::Ins;
     if (!manager || !engine::IsInvoking(manager, "OpenRate")) IsAnimRuning = false;
@@ -420,7 +429,94 @@ void GameplayUIController::GiveBoughtHint() {
   numLevelPlayShowHand = 0;
 }
 
-void GameplayUIController::OnWin() { SetWinForNormalMode(); }
+void GameplayUIController::OnWin() {
+  if (!skipping_) {
+    SetWinForNormalMode();
+    return;
+  }
+  // A bought skip: no win mark and no confetti, only the solution playing.
+  skipping_ = false;
+  IsAnimRuning = true;
+  if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
+  HideTutorialHand();
+  SetShown(HintButton, false);
+  SetShown(HintHand, false);
+  // The video that bought the skip may still be closing: the solution plays
+  // again from its start once the player can see it.
+  StopRevealWatch();
+  revealRoutine_ = engine::StartRoutine(
+      this, [] { return !AdController::FullScreenShowing(); },
+      [this] {
+        ReplaySolve();
+        StartRevealWatch(0.f);
+        presentingSkip_ = true;
+      });
+}
+
+void GameplayUIController::ReplaySolve() {
+  const GameplayManager* manager = GameplayManager::Ins;
+  const BaseLevelController* level = manager ? manager->curLevel.Get() : nullptr;
+  if (!level) return;
+  for (engine::CharacterAnimation* anim :
+       level->gameObject()->GetComponentsInChildren<engine::CharacterAnimation>()) {
+    const bool solving = anim->currentAnimation() == kSolveClip && !anim->isLooping();
+    if (!solving && anim->currentAnimation() != kEndClip) continue;
+    const engine::Handle<engine::CharacterAnimation> self(anim);
+    anim->SetAnimation(0, kSolveClip, false, [self](const std::string& finished) {
+      engine::CharacterAnimation* a = self.Get();
+      if (a && finished == kSolveClip && a->HasAnimation(kEndClip)) a->SetAnimation(0, kEndClip, true);
+    });
+  }
+}
+
+bool GameplayUIController::RevealPlaying() const {
+  const GameplayManager* manager = GameplayManager::Ins;
+  const BaseLevelController* level = manager ? manager->curLevel.Get() : nullptr;
+  if (!level) return false;
+  for (const engine::CharacterAnimation* anim :
+       level->gameObject()->GetComponentsInChildren<engine::CharacterAnimation>()) {
+    if (anim->currentAnimation() == kSolveClip && !anim->isLooping() && !anim->IsComplete()) return true;
+  }
+  return false;
+}
+
+// Watches the reveal from the win on: the routine notes the frame the solve
+// animation ends and lets the presentation go on once the player has had
+// kRevealLookSeconds to look, and no sooner than minSeconds after the win.
+void GameplayUIController::StartRevealWatch(float minSeconds) {
+  StopRevealWatch();
+  winAt_ = engine::Time::timeAsDouble;
+  revealEndedAt_ = -1;
+  revealRoutine_ = engine::StartRoutine(
+      this,
+      [this, minSeconds] {
+        const double now = engine::Time::timeAsDouble;
+        if (revealEndedAt_ < 0 && (!RevealPlaying() || now - winAt_ >= kRevealLongestSeconds))
+          revealEndedAt_ = now;
+        return revealEndedAt_ >= 0 && now - revealEndedAt_ >= kRevealLookSeconds - 1e-4 &&
+               now - winAt_ >= minSeconds - 1e-4;
+      },
+      [this] {
+        revealRoutine_ = 0;
+        AfterReveal();
+      });
+}
+
+void GameplayUIController::StopRevealWatch() {
+  engine::StopRoutine(revealRoutine_);
+  revealRoutine_ = 0;
+  presentingSkip_ = false;
+}
+
+void GameplayUIController::AfterReveal() {
+  if (!presentingSkip_) {
+    WaitShowAds();
+    return;
+  }
+  presentingSkip_ = false;
+  IsAnimRuning = false;
+  OnNextButtonClick();
+}
 
 void GameplayUIController::SetWinForNormalMode() {
   IsAnimRuning = true;
@@ -440,11 +536,13 @@ void GameplayUIController::SetWinForNormalMode() {
     curEmojiEffect = EmojiEffect[pick];
     if (engine::UIParticle* emoji = curEmojiEffect.Get()) emoji->Play();
   }
-  engine::Invoke(this, "WaitShowAds", kWinPresentationSeconds);
+  StartRevealWatch(kWinPresentationSeconds);
 }
 
 void GameplayUIController::WaitShowAds() {
-  if (AdController::Ins) AdController::Ins->ShowFull("win");
+  StopRevealWatch();
+  if (AdController::Ins)
+    AdController::Ins->ShowFull("win", GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
   IsAnimRuning = false;
   SetShown(NextButton, true);
   SetShown(HintButton, false);

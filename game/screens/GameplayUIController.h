@@ -5,6 +5,7 @@
 // controls, starts the tutorial hand on the first levels, and answers the
 // flow manager's Win, Lose and UpdateBar events. Opened once by the loading
 // screen and never closed; reached through Ins.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,17 @@ class GameplayUIController : public BaseUIMenu {
 
   void OnWin();
   void SetWinForNormalMode();
+  // The interstitial (when the pacing lets one through) and the next button,
+  // once the player has seen the reveal.
   void WaitShowAds();
+  // The next win is a skip bought with a video: the level plays its solution
+  // and solve animation, then the screen moves on to the next level by itself.
+  void ExpectSkip() { skipping_ = true; }
+  // True while the level's solve animation still plays; payoff objects the
+  // level names will be waited for here as well.
+  bool RevealPlaying() const;
+  // True from the win until the interstitial and the next button came.
+  bool winPresenting() const { return revealRoutine_ != 0; }
   void OnLose(float showTime);
   void TurnOffLose();
   // A failed attempt: the failure mark pops up for a moment; nothing else changes.
@@ -98,6 +109,16 @@ class GameplayUIController : public BaseUIMenu {
   void GiveBoughtHint();
 
   bool wrappedToFirst = false;  // the last level's next press went back to 1
+  void StartRevealWatch(float minSeconds);
+  void StopRevealWatch();
+  void AfterReveal();
+  void ReplaySolve();
+
+  bool skipping_ = false;
+  bool presentingSkip_ = false;
+  uint64_t revealRoutine_ = 0;
+  double winAt_ = 0;
+  double revealEndedAt_ = -1;  // when the solve animation ended; -1 while it plays
 
   engine::Handle<engine::UIParticle> curEmojiEffect;
   int numLevelPlayShowHand = 0;

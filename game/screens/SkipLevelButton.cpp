@@ -87,11 +87,10 @@ void SkipLevelButton::OnSkipButtonClick() {
 void SkipLevelButton::OnRewarded() {
   GameplayManager* manager = GameplayManager::Ins;
   if (!manager || manager->IsWin) return;
+  // The screen shows the skipped level's solution and moves on by itself
+  // once the player has seen it.
+  GameplayUIController* screen = GameplayUIController::Ins;
+  if (screen) screen->ExpectSkip();
   manager->SkipLevel();
   Refresh();
-  // On to the next level at once, as the next button would.
-  if (GameplayUIController* screen = GameplayUIController::Ins) {
-    GameplayUIController::IsAnimRuning = false;
-    screen->OnNextButtonClick();
-  }
 }

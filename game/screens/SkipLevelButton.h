@@ -2,8 +2,9 @@
 // The skip button beside the hint: it appears after two failed attempts on
 // a level (never on the first four, which teach the tools), asks the ad
 // facade for a rewarded video "skip_level", and on the reward records the
-// level as won and moves on to the next one. Without an ad (no facade, no
-// video, closed early) nothing happens and the player stays on the level.
+// level as won; the screen shows its solution and then moves on to the next
+// one. Without an ad (no facade, no video, closed early) nothing happens and
+// the player stays on the level.
 // Lives on an always-shown holder in the gameplay screen's bottom row and
 // shows or hides its SkipButton.
 #include "engine/core/Component.h"

@@ -1,6 +1,7 @@
 // Ads in the real game, headless with the renderer: the banner below the
 // gameplay screen leaves its buttons free, a win requests its interstitial
-// at the two-second mark, and the test ads look like the rest of the game.
+// once the reveal has been seen and the pacing allows it, and the test ads
+// look like the rest of the game.
 // The PNGs go to the temporary folder "touchriddles-shots".
 #include <filesystem>
 #include <string>
@@ -11,12 +12,14 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/services/ads/AdController.h"
+#include "game/services/ads/mediation/TMediation_AdaptSwitcher.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -67,18 +70,20 @@ TEST_F(AdsInGame, TheBannerSitsBelowTheGameAndLeavesItsButtonsFree) {
   EXPECT_TRUE(TapReaches("Top/SettingButton"));
   // The lowest button of the screen, once the win and its ad are over.
   GameplayManager::Ins->CheatWin();
-  StepSeconds(2 + 3.5f);
-  ASSERT_EQ(AdNetwork::Showing(), AdKind::None);
+  ASSERT_TRUE(StepUntil([] { return ShownInterstitials() == 1 && AdNetwork::Showing() == AdKind::None; }, 8));
   EXPECT_TRUE(TapReaches("Bottom/NextButton"));
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("ads_banner.png")));
 }
 
-TEST_F(AdsInGame, AWinRequestsTheInterstitialAtTheTwoSecondMark) {
-  BootToLevel(3);
+// Level 6's solve clip runs 1.6 s: the player looks at the solved picture
+// 1.5 s more before the interstitial comes, and the next button with it.
+TEST_F(AdsInGame, AWinRequestsTheInterstitialOnceTheRevealHasBeenSeen) {
+  BootToLevel(6);
   engine::Log::StartCapture();
   GameplayManager::Ins->CheatWin();
-  StepSeconds(1.9f);
+  StepSeconds(3.0f);
   EXPECT_EQ(ShownInterstitials(), 0);
+  EXPECT_FALSE(Shown("Bottom/NextButton"));
   StepSeconds(0.15f);
   EXPECT_EQ(ShownInterstitials(), 1);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
@@ -94,9 +99,9 @@ TEST_F(AdsInGame, AWinRequestsTheInterstitialAtTheTwoSecondMark) {
 
 TEST_F(AdsInGame, AWinWithNothingLoadedShowsNoAdAndTheNextButton) {
   Mode(AdMode::NoFill);
-  BootToLevel(3);
+  BootToLevel(5);
   GameplayManager::Ins->CheatWin();
-  StepSeconds(2.1f);
+  StepSeconds(3);
   EXPECT_EQ(ShownInterstitials(), 0);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
   EXPECT_FALSE(AdNetwork::IsBannerVisible());
@@ -127,9 +132,9 @@ TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
   engine::AdNetworkSettings s;
   s.autoClose = false;
   AdNetwork::Configure(s);
-  BootToLevel(3);
+  BootToLevel(5);
   GameplayManager::Ins->CheatWin();
-  StepSeconds(2.1f + 4);  // past the time a headless ad closes by itself
+  StepSeconds(3 + 4);  // past the time a headless ad closes by itself
   ASSERT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
   engine::GameObject* close = engine::Scene::Active().Find("[TestAdNetwork]/Interstitial/Card/CloseButton");
   ASSERT_NE(close, nullptr);
@@ -142,7 +147,58 @@ TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
   EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
   EXPECT_TRUE(TapReaches("Bottom/NextButton"));
   ASSERT_TRUE(Press("Bottom/NextButton"));
-  EXPECT_EQ(LevelIndex(), 4);
+  EXPECT_EQ(LevelIndex(), 6);
+}
+
+// The shipped configuration: no interstitial before level 4, and 45 s at
+// least since the last full-screen ad (a hint's video counts).
+TEST_F(AdsInGame, TheShippedPacingHoldsInterstitialsBackByLevelAndTime) {
+  BootToLevel(1);
+  StepSeconds(1);
+  const auto winAndWatch = [this](int level) {
+    GoToLevel(level);
+    GameplayManager::Ins->CheatWin();
+    EXPECT_TRUE(StepUntil([this] { return Shown("Bottom/NextButton"); }, 6)) << "level " << level;
+    StepUntil([] { return AdNetwork::Showing() == AdKind::None; }, 6);
+  };
+  for (int level : {1, 2, 3}) winAndWatch(level);
+  EXPECT_EQ(ShownInterstitials(), 0);
+  winAndWatch(4);
+  EXPECT_EQ(ShownInterstitials(), 1);
+  winAndWatch(5);  // seconds after the last one
+  EXPECT_EQ(ShownInterstitials(), 1);
+  StepSeconds(45);
+  int complete = 0;
+  AdController::Ins->ShowRewardedVideo(
+      "use_hint", [&] { ++complete; }, [] {});
+  StepUntil([] { return AdNetwork::Showing() == AdKind::None; }, 8);
+  ASSERT_EQ(complete, 1);
+  winAndWatch(6);  // the video just now holds it back
+  EXPECT_EQ(ShownInterstitials(), 1);
+  StepSeconds(45);
+  winAndWatch(7);
+  EXPECT_EQ(ShownInterstitials(), 2);
+}
+
+// A configuration without the pacing keys keeps the old rule: every win
+// from level 1 on shows one when it is loaded.
+TEST_F(AdsInGame, WithoutPacingKeysEveryWinShowsAnInterstitial) {
+  std::string text = *engine::Resources::LoadText(TMediation::TMediation_AdaptSwitcher::kConfigResource);
+  const size_t cut = text.find(",\"interstitialFirstLevel\"");
+  ASSERT_NE(cut, std::string::npos) << text;
+  text = text.substr(0, cut) + "}";
+  TMediation::TMediation_AdaptSwitcher::configSource = [text]() -> std::optional<std::string> {
+    return text;
+  };
+  BootToLevel(1);
+  TMediation::TMediation_AdaptSwitcher::configSource = {};
+  StepSeconds(1);
+  for (int level : {1, 2}) {
+    GoToLevel(level);
+    GameplayManager::Ins->CheatWin();
+    ASSERT_TRUE(StepUntil([level] { return ShownInterstitials() == level; }, 6)) << "level " << level;
+    StepUntil([] { return AdNetwork::Showing() == AdKind::None; }, 6);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The rewarded skip on the real gameplay screen with the test ad network:
 // offered after two failed attempts from level 5 on, a watched video wins
-// the level and moves on, no video leaves the player where they were.
+// the level, shows its solution and moves on, no video leaves the player
+// where they were.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,8 +81,17 @@ TEST_F(SkipLevel, AWatchedVideoWinsTheLevelAndMovesOn) {
   Step();
   ASSERT_TRUE(SkipShown());
   ASSERT_TRUE(Press("Bottom/SkipSlot/SkipButton"));
-  StepSeconds(6);  // the video plays to its reward and closes
-  EXPECT_EQ(LevelIndex(), 7);
+  ASSERT_TRUE(StepUntil([] { return GameplayManager::Ins->IsWin; }, 8)) << "the video never rewarded";
+  // The skipped level shows its solution first, with no win mark over it.
+  EXPECT_EQ(LevelIndex(), 6);
+  EXPECT_EQ(GameBoot::Level()->ends, 1);
+  EXPECT_FALSE(Shown("Marks/CheckIcon"));
+  EXPECT_FALSE(Shown("Bottom/NextButton"));
+  // Once the video has closed, the player has 1.5 s to look at the solution.
+  ASSERT_TRUE(StepUntil([] { return engine::AdNetwork::Showing() == engine::AdKind::None; }, 3));
+  StepSeconds(1.4f);
+  EXPECT_EQ(LevelIndex(), 6);
+  ASSERT_TRUE(StepUntil([this] { return LevelIndex() == 7; }, 0.3f));
   EXPECT_EQ(DynamicDataManager::Ins->CurLevel(), 7);
   EXPECT_EQ(engine::Prefs::GetInt("CurLevel"), 7);
   EXPECT_NE(Analytics().find("\"skip_level_6\""), std::string::npos) << Analytics();

@@ -1,6 +1,8 @@
 #include "game/services/ads/AdController.h"
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "game/services/ads/mediation/TMediation_AdaptSwitcher.h"
@@ -25,6 +27,8 @@ void AdController::Awake() {
   registered_ = true;
   TMediation::TMediation_Adapter::bannerBackgroundColor = {0, 0, 0, 0};
   TMediation_AdaptSwitcher::SetupMAX(true);
+  pacing_.firstLevel = TMediation_AdaptSwitcher::interstitialFirstLevel;
+  pacing_.minSeconds = TMediation_AdaptSwitcher::interstitialMinSeconds;
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -36,6 +40,8 @@ void AdController::OnDestroy() {
   if (registered_ && Ins == this) Ins = nullptr;
 }
 
+bool AdController::FullScreenShowing() { return engine::AdNetwork::Showing() != engine::AdKind::None; }
+
 void AdController::ShowBanner() {
   engine::StopRoutine(bannerRoutine_);
   bannerRoutine_ = engine::StartRoutine(
@@ -43,12 +49,25 @@ void AdController::ShowBanner() {
       [] { TMediation_AdaptSwitcher::ShowBanner(); });
 }
 
-void AdController::ShowFull(const std::string& where) {
+bool AdController::ShowFull(const std::string& where, int level) {
+  const double now = engine::Time::timeAsDouble;
+  if (!pacing_.Allows(level, now)) {
+    engine::Log::Info("Interstitial at \"" + where + "\" held back by the pacing (level " +
+                      std::to_string(level) + ")");
+    return false;
+  }
+  if (!TMediation_AdaptSwitcher::IsInterstitialReady()) return false;
+  pacing_.FullScreenShown(now);
   TMediation_AdaptSwitcher::ShowInterstitial(where, kMaxLevel);
+  return true;
 }
 
 void AdController::ShowRewardedVideo(const std::string& where, std::function<void()> OnComplete,
                                      std::function<void()> OnNotComplete) {
+  // A video, or the interstitial standing in for one, takes the screen:
+  // the next interstitial keeps its distance from it.
+  if (TMediation_AdaptSwitcher::IsRewardedVideoReady() || TMediation_AdaptSwitcher::IsInterstitialReady())
+    pacing_.FullScreenShown(engine::Time::timeAsDouble);
   TMediation_AdaptSwitcher::ShowRewardedVideo(std::move(OnComplete), std::move(OnNotComplete), where,
                                               kMaxLevel);
 }

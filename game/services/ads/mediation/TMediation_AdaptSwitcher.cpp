@@ -11,6 +11,8 @@ namespace TMediation {
 void TMediation_AdaptSwitcher::SetupMAX(bool isShowInterBackupForVideoNotAvailable) {
   if (TMediation_Adapter* old = adapter.Get()) engine::Destroy(old->gameObject());
   adapter.Reset();
+  interstitialFirstLevel.reset();
+  interstitialMinSeconds.reset();
 
   const std::optional<std::string> text =
       configSource ? configSource() : engine::Resources::LoadText(kConfigResource);
@@ -29,6 +31,8 @@ void TMediation_AdaptSwitcher::SetupMAX(bool isShowInterBackupForVideoNotAvailab
   RewardedInterstitialAdUnitId = c.max->RewardedInterstitialAdUnitId;
   BannerAdUnitId = c.max->BannerAdUnitId;
   MRecAdUnitId = c.max->MRecAdUnitId;
+  interstitialFirstLevel = c.interstitialFirstLevel;
+  interstitialMinSeconds = c.interstitialMinSeconds;
   // The key itself never reaches the log.
   engine::Log::Info("[MAX setup] MaxSdkKey  InterstitialAdUnitId " + InterstitialAdUnitId +
                     " RewardedAdUnitId " + RewardedAdUnitId + " RewardedInterstitialAdUnitId " +

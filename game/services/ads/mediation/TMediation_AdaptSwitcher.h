@@ -23,6 +23,9 @@ class TMediation_AdaptSwitcher {
   static inline std::string RewardedInterstitialAdUnitId;
   static inline std::string BannerAdUnitId;
   static inline std::string MRecAdUnitId;
+  // The configuration's interstitial pacing; unset when it names none.
+  static inline std::optional<int> interstitialFirstLevel;
+  static inline std::optional<double> interstitialMinSeconds;
 
   static constexpr const char* kConfigResource = "tarn_mediation_config";
   // Where SetupMAX reads the configuration text; empty: the resource.

@@ -1,6 +1,7 @@
 #include "game/services/ads/mediation/TMediation_Config.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,20 @@ std::string StringKey(const nlohmann::json& object, const char* key, const std::
     return {};
   }
   return it->get<std::string>();
+}
+
+// Reads an optional non-negative number; a present key of another type or
+// sign is named in one error line and reads as unset.
+std::optional<double> OptionalNumber(const nlohmann::json& object, const char* key,
+                                     const std::string& source) {
+  const auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
+    engine::Log::Error("[TMediation] " + source + ": " + key + " is " + it->dump() +
+                       ", not a number from 0 up; no limit is set");
+    return std::nullopt;
+  }
+  return it->get<double>();
 }
 
 }  // namespace
@@ -71,6 +86,16 @@ bool TMediation_Config::Parse(const std::string& text, const std::string& source
   m.RewardedInterstitialAdUnitId = StringKey(max, "RewardedInterstitialAdUnitId", "max.", missing);
   m.BannerAdUnitId = StringKey(max, "BannerAdUnitId", "max.", missing);
   m.MRecAdUnitId = StringKey(max, "MRecAdUnitId", "max.", missing);
+  c.interstitialMinSeconds = OptionalNumber(j, "interstitialMinSeconds", source);
+  if (const std::optional<double> first = OptionalNumber(j, "interstitialFirstLevel", source)) {
+    if (*first > 1e6) {
+      engine::Log::Error("[TMediation] " + source + ": interstitialFirstLevel " + std::to_string(*first) +
+                         " is past any level; no interstitial will show");
+      c.interstitialFirstLevel = 1000000;
+    } else {
+      c.interstitialFirstLevel = static_cast<int>(std::ceil(*first));
+    }
+  }
   if (!missing.empty()) {
     std::string names;
     for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
@@ -95,6 +120,14 @@ std::string TMediation_Config::ToText(const config& c) {
                      {"RewardedInterstitialAdUnitId", m.RewardedInterstitialAdUnitId},
                      {"BannerAdUnitId", m.BannerAdUnitId},
                      {"MRecAdUnitId", m.MRecAdUnitId}};
+  if (c.interstitialFirstLevel) j["interstitialFirstLevel"] = *c.interstitialFirstLevel;
+  if (const std::optional<double> seconds = c.interstitialMinSeconds) {
+    // Whole seconds stay whole in the file: 45, not 45.0.
+    if (*seconds == std::floor(*seconds) && *seconds < 1e15)
+      j["interstitialMinSeconds"] = static_cast<long long>(*seconds);
+    else
+      j["interstitialMinSeconds"] = *seconds;
+  }
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -5,6 +5,7 @@
 // (touchriddles mediation-config) reads, changes and rewrites the file at
 // configPath. Every write replaces the file atomically.
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace TMediation {
@@ -32,6 +33,11 @@ class TMediation_Config {
     bool enableLogData4Game = false;
     std::shared_ptr<ironsourceConfig> ironsource = std::make_shared<ironsourceConfig>();
     std::shared_ptr<maxConfig> max = std::make_shared<maxConfig>();
+    // Interstitial pacing the publisher sets; absent, every win may show one.
+    // No interstitial before this level number.
+    std::optional<int> interstitialFirstLevel;
+    // At least this many seconds since the last full-screen ad began.
+    std::optional<double> interstitialMinSeconds;
   };
 
   static constexpr const char* configPath = "Assets/1TarnMediationSDK/Resources/tarn_mediation_config.txt";
@@ -43,8 +49,11 @@ class TMediation_Config {
   // Parses the text form. Keys that are missing (or not of their type) read
   // as empty strings and false, named in one error line; text that is not a
   // JSON object is one error line and false. `source` names it in the lines.
+  // The two pacing keys are optional: absent they stay unset, a value that is
+  // not a non-negative number is one error line and reads as unset.
   static bool Parse(const std::string& text, const std::string& source, config& out);
-  // The compact one-line text form, without the line end.
+  // The compact one-line text form, without the line end; the pacing keys
+  // only when they are set.
   static std::string ToText(const config& c);
   // "****" and at most the last 4 characters: how a key is shown anywhere.
   static std::string MaskKey(const std::string& key);

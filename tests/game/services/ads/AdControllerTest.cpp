@@ -2,6 +2,9 @@
 // once it is ready, hands requests on, and refuses a second instance.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -86,6 +89,63 @@ TEST_F(AdControllerStage, RequestsGoThroughWithTheirPlacements) {
   StepSeconds(7);
   EXPECT_EQ(complete, 1);
   EXPECT_EQ(notComplete, 0);
+}
+
+// The pacing from the configuration: none before the first level, none
+// sooner than the minimum seconds after the last full-screen ad; without
+// the keys every request with an ad loaded shows it.
+TEST_F(AdControllerStage, InterstitialsFollowTheConfiguredPacing) {
+  struct Request {
+    float afterSeconds;
+    int level;
+    bool shown;
+  };
+  struct Case {
+    std::string keys;
+    std::vector<Request> requests;
+  };
+  const Case cases[] = {
+      {R"(,"interstitialFirstLevel":4,"interstitialMinSeconds":45)",
+       {{0, 1, false},
+        {0, 3, false},
+        {0, 4, true},
+        {10, 5, false},
+        {20, 6, false},
+        {10, 7, true},
+        {0, 0, false}}},
+      {R"(,"interstitialFirstLevel":4)", {{0, 3, false}, {0, 4, true}, {5, 5, true}, {5, 0, true}}},
+      {R"(,"interstitialMinSeconds":20)", {{0, 1, true}, {10, 2, false}, {15, 0, true}}},
+      {"", {{0, 1, true}, {5, 1, true}, {5, 0, true}}},
+  };
+  for (const Case& c : cases) {
+    engine::Engine::Get().Reset();
+    config = ConfigText();
+    config.insert(config.size() - 1, c.keys);
+    AdController* ads = Make("AdController");
+    StepSeconds(1.5f);
+    int expected = AdNetwork::Stats().interstitialShows;
+    for (const Request& r : c.requests) {
+      StepSeconds(r.afterSeconds);
+      ASSERT_EQ(AdNetwork::Showing(), AdKind::None) << c.keys;
+      EXPECT_EQ(ads->ShowFull("win", r.level), r.shown) << c.keys << " level " << r.level;
+      if (r.shown) ++expected;
+      EXPECT_EQ(AdNetwork::Stats().interstitialShows, expected) << c.keys << " level " << r.level;
+      StepSeconds(4);  // the ad closes and the next one loads
+    }
+  }
+}
+
+// A rewarded video counts as a full-screen ad for the time limit.
+TEST_F(AdControllerStage, ARewardedVideoHoldsTheNextInterstitialBack) {
+  config.insert(config.size() - 1, R"(,"interstitialMinSeconds":30)");
+  AdController* ads = Make("AdController");
+  StepSeconds(1.5f);
+  ads->ShowRewardedVideo(
+      "use_hint", [] {}, [] {});
+  StepSeconds(20);
+  EXPECT_FALSE(ads->ShowFull("win", 5));
+  StepSeconds(10);
+  EXPECT_TRUE(ads->ShowFull("win", 5));
 }
 
 // With no video and no interstitial, the failure callback runs before the

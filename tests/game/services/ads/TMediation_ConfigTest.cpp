@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,44 @@ TEST_F(MediationConfig, ConfigMaxKeepsTheIronsourceSection) {
 
 // A missing file is one error and is not made; a broken one is one error
 // and stays as it was, so nothing typed into it is lost.
+// The interstitial pacing keys are optional: absent they stay unset and are
+// not written; set they survive a rewrite; a bad value is named and unset.
+TEST_F(MediationConfig, PacingKeysAreOptionalAndKeptThroughARewrite) {
+  const std::string base(kDefaults, std::string(kDefaults).size() - 1);
+  struct Case {
+    std::string extra;
+    std::optional<int> firstLevel;
+    std::optional<double> minSeconds;
+    int errors;
+  };
+  const Case cases[] = {
+      {"", std::nullopt, std::nullopt, 0},
+      {R"(,"interstitialFirstLevel":4,"interstitialMinSeconds":45)", 4, 45.0, 0},
+      {R"(,"interstitialMinSeconds":12.5)", std::nullopt, 12.5, 0},
+      {R"(,"interstitialFirstLevel":"4","interstitialMinSeconds":-3)", std::nullopt, std::nullopt, 2},
+  };
+  for (const Case& c : cases) {
+    engine::Log::StartCapture();
+    TMediation_Config::config parsed;
+    ASSERT_TRUE(TMediation_Config::Parse(base + c.extra + "}", "test", parsed)) << c.extra;
+    EXPECT_EQ(parsed.interstitialFirstLevel, c.firstLevel) << c.extra;
+    EXPECT_EQ(parsed.interstitialMinSeconds, c.minSeconds) << c.extra;
+    EXPECT_EQ(engine::Log::Captured().size(), static_cast<size_t>(c.errors)) << c.extra;
+    TMediation_Config::config again;
+    ASSERT_TRUE(TMediation_Config::Parse(TMediation_Config::ToText(parsed), "again", again));
+    EXPECT_EQ(again.interstitialFirstLevel, c.firstLevel) << c.extra;
+    EXPECT_EQ(again.interstitialMinSeconds, c.minSeconds) << c.extra;
+  }
+  TMediation_Config::config none;
+  ASSERT_TRUE(TMediation_Config::Parse(kDefaults, "defaults", none));
+  EXPECT_EQ(TMediation_Config::ToText(none), kDefaults);  // files without the keys stay as they were
+
+  Write(base + R"(,"interstitialFirstLevel":4,"interstitialMinSeconds":45})" + "\n");
+  ASSERT_TRUE(TMediation_Config::ConfigMAX("k", "i", "r", "ri", "b", "m"));
+  EXPECT_NE(Read().find(R"(,"interstitialFirstLevel":4,"interstitialMinSeconds":45})"), std::string::npos)
+      << Read();
+}
+
 TEST_F(MediationConfig, MissingOrBrokenFilesAreLeftAlone) {
   EXPECT_EQ(TMediation_Config::ReadConfig(), nullptr);
   EXPECT_EQ(engine::Log::CapturedErrors(), 1);
