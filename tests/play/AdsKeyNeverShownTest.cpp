@@ -64,17 +64,18 @@ TEST(AdsKey, NeverReachesALogAFileOrTheOutput) {
   std::vector<std::string> pieces = {key};
   for (size_t i = 0; i + 8 <= key.size() - 4; i += 4) pieces.push_back(key.substr(i, 8));
 
-  // Level 1 won from the developer panel at frame 260, its interstitial at
-  // the two-second mark, the next level at frame 560, won again.
+  // Level 4 (the first with interstitials) won from the developer panel at
+  // frame 260, its interstitial once its solve clip has been seen, the next
+  // level at frame 620, won again.
   std::ofstream(dir / "script.jsonl") << R"({"frame": 260, "press": "Gameplay/DevPanel/Panel/WinButton"})"
                                          "\n"
-                                      << R"({"frame": 560, "press": "Gameplay/Bottom/NextButton"})"
+                                      << R"({"frame": 620, "press": "Gameplay/Bottom/NextButton"})"
                                          "\n"
-                                      << R"({"frame": 620, "press": "Gameplay/DevPanel/Panel/WinButton"})"
+                                      << R"({"frame": 680, "press": "Gameplay/DevPanel/Panel/WinButton"})"
                                          "\n";
-  ASSERT_EQ(RunProgram({"--headless", "--frames", "800", "--dev", "--log-level", "info", "--prefs",
+  ASSERT_EQ(RunProgram({"--headless", "--frames", "860", "--level", "4", "--dev", "--log-level", "info", "--prefs",
                         (dir / "prefs").string(), "--script", (dir / "script.jsonl").string(), "--screenshot",
-                        (dir / "ad.png@420").string(), "--screenshot", (dir / "end.png")},
+                        (dir / "ad.png@480").string(), "--screenshot", (dir / "end.png")},
                        dir / "game.txt"),
             0)
       << ReadFile(dir / "game.txt");

@@ -148,8 +148,7 @@ TEST_P(ScreenShape, GameplayPartsFitTheWindowWithoutOverlap) {
 
   // The next button takes the hint button's place after a win.
   GameplayManager::Ins->CheatWin();
-  StepSeconds(2.2f);
-  ASSERT_TRUE(Shown("Bottom/NextButton"));
+  ASSERT_TRUE(StepUntil([this] { return Shown("Bottom/NextButton"); }, 4));
   ExpectLaidOut({{"picture", CardRect()},
                  {"bar", UiRect("Bottom/ProgressBar")},
                  {"next", UiRect("Bottom/NextButton")}});
