@@ -73,9 +73,9 @@ TEST(AdsKey, NeverReachesALogAFileOrTheOutput) {
                                          "\n"
                                       << R"({"frame": 680, "press": "Gameplay/DevPanel/Panel/WinButton"})"
                                          "\n";
-  ASSERT_EQ(RunProgram({"--headless", "--frames", "860", "--level", "4", "--dev", "--log-level", "info", "--prefs",
-                        (dir / "prefs").string(), "--script", (dir / "script.jsonl").string(), "--screenshot",
-                        (dir / "ad.png@480").string(), "--screenshot", (dir / "end.png")},
+  ASSERT_EQ(RunProgram({"--headless", "--frames", "860", "--level", "4", "--dev", "--log-level", "info",
+                        "--prefs", (dir / "prefs").string(), "--script", (dir / "script.jsonl").string(),
+                        "--screenshot", (dir / "ad.png@480").string(), "--screenshot", (dir / "end.png")},
                        dir / "game.txt"),
             0)
       << ReadFile(dir / "game.txt");
