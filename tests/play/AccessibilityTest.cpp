@@ -40,7 +40,7 @@ class Switches : public ToolsBoot {
 };
 
 TEST_F(Switches, LanguageSwitchesAtRunTimeAndIsStored) {
-  BootToGameplay(40, [] { DynamicDataManager::Ins->totalLevelNum = 40; });
+  BootToGameplay(99, [] { DynamicDataManager::Ins->totalLevelNum = 99; });
   GameplayManager::Ins->GoToLevel(5);
   Step();
   auto* hint = Get<engine::Text>("Bottom/HintButton/Label");
@@ -56,11 +56,11 @@ TEST_F(Switches, LanguageSwitchesAtRunTimeAndIsStored) {
   EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, Strings::Get("level.5.question"));
   EXPECT_EQ(engine::Prefs::GetString("Language"), "es");
 
-  // Level 40 has no Spanish question: its own text, and one line naming the key.
-  GameplayManager::Ins->GoToLevel(40);
+  // Level 99 has no Spanish question: its own text, and one line naming the key.
+  GameplayManager::Ins->GoToLevel(99);
   Step(3);
-  EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, "Riddle number 40");
-  EXPECT_EQ(engine::Log::CapturedErrors("\"level.40.question\""), 1);
+  EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, "Riddle number 99");
+  EXPECT_EQ(engine::Log::CapturedErrors("\"level.99.question\""), 1);
 }
 
 TEST_F(Switches, TextShrinksToFitItsBoxAndGrowsWithLargerText) {
