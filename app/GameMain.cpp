@@ -98,14 +98,25 @@ GameHook FlowFlags() {
   GameHook h;
   h.name = "flow";
   h.addFlags = [](CLI::App& app, GameOptions& o) {
+    // Any whole number is taken here; one outside the levels there are is
+    // named with their range once the levels are counted.
     app.add_option("--level", o.level, "Open the gameplay screen at level N; the stored progress is kept")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              const size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
+              if (digits == 0 || digits > 9 ||
+                  text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
+                return "expected a level number such as 5";
+              return {};
+            },
+            "N"))
+        ->each([&o](const std::string&) { o.levelGiven = true; });
     app.add_flag("--reset-progress", o.resetProgress, "Forget the stored progress before starting");
     app.add_flag("--dev", o.dev, "Show the developer panel (F1 toggles it)");
   };
   h.beforeScene = [](const GameOptions& o) {
-    DynamicDataManager::SetLaunchOptions({o.level, o.resetProgress});
+    DynamicDataManager::SetLaunchOptions({o.level, o.resetProgress, o.levelGiven});
     DevPanelController::ShowAtStart = o.dev;
   };
   return h;
@@ -125,7 +136,9 @@ GameHook WindowFlag() {
     if (raw->empty()) return {};
     int width = 0, height = 0;
     if (!ParseWindowSize(*raw, width, height))
-      return "--window " + *raw + ": expected WIDTHxHEIGHT in pixels, each from 90 to 8192, such as 600x800";
+      return "--window " + *raw + ": expected WIDTHxHEIGHT in pixels, each from 200 to 4096, such as 600x800";
+    if (std::string note = WindowShapeNote(width, height); !note.empty())
+      std::cerr << "touchriddles: --window " << *raw << ": " << note << "\n";
     engine::SetWindowSize(width, height);
     return {};
   };
@@ -423,9 +436,20 @@ bool ParseWindowSize(const std::string& value, int& width, int& height) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
       return false;
     out = std::stoi(text);
-    return out >= 90 && out <= 8192;
+    return out >= kMinWindowSide && out <= kMaxWindowSide;
   };
   return number(value.substr(0, x), width) && number(value.substr(x + 1), height);
+}
+
+std::string WindowShapeNote(int width, int height) {
+  // Width over height, compared in whole numbers: 3:4 is the widest shape
+  // the screens are laid out for, 9:20 the tallest.
+  const long long w = width, h = height;
+  if (w * 4 > h * 3)
+    return "wider than 3:4, the widest shape the game is laid out for; its screens are shown centred";
+  if (w * 20 < h * 9)
+    return "taller than 9:20, the tallest shape the game is laid out for; its screens are shown centred";
+  return {};
 }
 
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error) {

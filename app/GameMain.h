@@ -50,9 +50,10 @@ struct GameOptions {
   // ---- The game's flags ----
   // Each hook in GameHooks() keeps its values here (--level N,
   // --reset-progress, --dev, --window WxH, --ads MODE, --check-levels [N...]).
-  int level = 0;               // --level N: open at this level (0: where the player left off)
-  bool resetProgress = false;  // --reset-progress
-  bool dev = false;            // --dev: show the developer panel
+  int level = 0;                                // --level N: open at this level
+  bool levelGiven = false;                      // false: where the player left off
+  bool resetProgress = false;                   // --reset-progress
+  bool dev = false;                             // --dev: show the developer panel
   std::optional<std::vector<int>> checkLevels;  // --check-levels: the numbers, empty for all
   std::string ads = "fill";                     // --ads MODE: how the test ad network behaves
   std::optional<int> demo;  // --demo [N]: the game plays itself, N levels (0: until a person takes over)
@@ -85,9 +86,18 @@ bool AddGameHook(GameHook hook);
 // reason in error, for an empty file or a frame that is not 1 or more.
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out, std::string& error);
 
-// Parses a --window value, "WIDTHxHEIGHT" with each side from 90 to 8192
-// pixels. False for anything else.
+// Each side of a --window: a window smaller than this cannot show a
+// readable screen, a larger one only costs memory and frame time.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 4096;
+
+// Parses a --window value, "WIDTHxHEIGHT" with each side from
+// kMinWindowSide to kMaxWindowSide pixels. False for anything else.
 bool ParseWindowSize(const std::string& value, int& width, int& height);
+
+// One line about a window shape outside the portrait shapes the game is
+// laid out for (3:4 to 9:20), or "" for one inside them.
+std::string WindowShapeNote(int width, int height);
 
 // The whole program: main() only calls it. Tests run the built program as
 // a child process rather than calling it, so each run has a fresh process.

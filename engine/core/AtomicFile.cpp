@@ -93,15 +93,22 @@ bool Replace(const std::string& path, const std::string& text, std::string& erro
   return true;
 }
 
-void RemoveLeftovers(const std::string& path) {
+std::vector<std::string> Leftovers(const std::string& path) {
+  std::vector<std::string> found;
   const std::string prefix = TemporaryPrefix(path);
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
     const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) ::unlink(it->path().c_str());
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+      found.push_back(it->path().string());
   }
+  return found;
+}
+
+void RemoveLeftovers(const std::string& path) {
+  for (const std::string& leftover : Leftovers(path)) ::unlink(leftover.c_str());
 }
 
 }  // namespace engine::AtomicFile

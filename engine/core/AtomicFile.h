@@ -7,6 +7,7 @@
 // never a mix; a second writer, a leftover, a folder or a planted link at a
 // temporary name is never written through.
 #include <string>
+#include <vector>
 
 namespace engine::AtomicFile {
 
@@ -15,8 +16,12 @@ namespace engine::AtomicFile {
 // the rename leaves the old file as it was and no temporary file behind.
 bool Replace(const std::string& path, const std::string& text, std::string& error);
 
-// Removes the temporary files beside path that a writer killed mid-write
-// left: the ones named after a process that no longer runs.
+// The temporary files beside path that a writer killed before its rename
+// left: the ones named after a process that no longer runs. Each may be
+// cut short or complete; the caller decides what it is worth.
+std::vector<std::string> Leftovers(const std::string& path);
+
+// Removes the leftovers of path (see Leftovers).
 void RemoveLeftovers(const std::string& path);
 
 }  // namespace engine::AtomicFile

@@ -1,6 +1,7 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/res/DataLimits.h"
 #include "engine/res/LimitedJson.h"
 
@@ -117,31 +119,15 @@ json KeepUnreadable(const std::string& path, const std::string& why) {
 
 json Load(const std::string& folder) {
   const std::string path = FilePath(folder);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return json::object();  // a first start
-    return KeepUnreadable(path, errno == ELOOP ? "it is a link, which is not followed" : ErrnoText());
-  }
   std::string text;
-  char chunk[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string why = ErrnoText();
-      ::close(fd);
-      return KeepUnreadable(path, why);
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<size_t>(n));
-    if (text.size() > limits::kMaxPrefsBytes) break;
-  }
-  ::close(fd);
-
-  if (text.size() > limits::kMaxPrefsBytes) {
-    MoveAside(path, "is larger than " + std::to_string(limits::kMaxPrefsBytes / (1024 * 1024)) + " MB");
+  const RegularFile::Result read = RegularFile::Read(path, text, limits::kMaxPrefsBytes, false);
+  if (read.status == RegularFile::Status::Missing) return json::object();  // a first start
+  if (read.status == RegularFile::Status::TooLarge) {
+    MoveAside(path, read.error);
     return json::object();
   }
+  if (!read.ok()) return KeepUnreadable(path, read.error);
+
   json values;
   JsonParseFault fault;
   std::vector<std::string> dropped;
@@ -160,6 +146,59 @@ json Load(const std::string& folder) {
                std::to_string(limits::kMaxJsonDepth) + " levels or a list longer than " +
                std::to_string(limits::kMaxListLength) + "; the key is left out");
   return values;
+}
+
+// The moment a file was last written, to the nanosecond; false when there
+// is no such file.
+bool ModifiedAt(const std::string& path, struct timespec& when) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  when = info.st_mtim;
+  return true;
+}
+
+bool Later(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// the newest values in that file. When a leftover holds a whole store (it
+// parses as an object) and is newer than the file, it becomes the file; the
+// rest of the leftovers are removed. A leftover cut short never parses (the
+// closing brace is written last) and is only removed.
+void RecoverKilledSave(const std::string& path) {
+  std::string best;
+  struct timespec bestTime {};
+  for (const std::string& leftover : AtomicFile::Leftovers(path)) {
+    struct timespec when;
+    if (!ModifiedAt(leftover, when) || (!best.empty() && !Later(when, bestTime))) continue;
+    std::string text;
+    if (!RegularFile::Read(leftover, text, limits::kMaxPrefsBytes, false).ok()) continue;
+    json values;
+    JsonParseFault fault;
+    std::vector<std::string> dropped;
+    if (!ParseJsonObjectDroppingOversized(text, values, fault, dropped) || !values.is_object()) continue;
+    best = leftover;
+    bestTime = when;
+  }
+  if (best.empty()) return;
+  struct timespec current;
+  if (ModifiedAt(path, current) && !Later(bestTime, current)) return;
+  // The leftover reaches the disk before it takes the file's name.
+  const int fd = ::open(best.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced || ::rename(best.c_str(), path.c_str()) != 0) {
+    Log::Error("Prefs: cannot take up " + best + ", a complete save a killed run left (" + ErrnoText() + ")");
+    return;
+  }
+  const int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  Log::Info("Prefs: " + path + " taken from " + fs::path(best).filename().string() +
+            ", a complete save a killed run left, newer than the file");
 }
 
 }  // namespace
@@ -185,6 +224,7 @@ void Prefs::Open(const std::string& folder) {
     return;
   }
   s.folder = folder;
+  RecoverKilledSave(FilePath(folder));
   AtomicFile::RemoveLeftovers(FilePath(folder));
   s.values = Load(folder);
   // What was read is what the file holds; a first start (no file yet) or a
@@ -247,6 +287,46 @@ void Prefs::DeleteAll() {
 
 void Prefs::Save() {
   if (!TheStore().durable) Persist();
+}
+
+bool Prefs::HoldsWholeNumber(const std::string& key, int lowest, int highest) {
+  const json& values = TheStore().values;
+  const auto it = values.find(key);
+  if (it == values.end()) return true;
+  if (it->is_number_unsigned()) {
+    const unsigned long long v = it->get<unsigned long long>();
+    return highest >= 0 && v <= static_cast<unsigned long long>(highest) &&
+           static_cast<long long>(v) >= lowest;
+  }
+  if (it->is_number_integer()) return it->get<long long>() >= lowest && it->get<long long>() <= highest;
+  return false;
+}
+
+std::string Prefs::StoredText(const std::string& key) {
+  const json& values = TheStore().values;
+  const auto it = values.find(key);
+  if (it == values.end()) return "nothing";
+  std::string text = it->dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return text;
+}
+
+void Prefs::SetAside(const std::string& reason) {
+  Store& s = TheStore();
+  if (s.folder.empty()) return;
+  const std::string path = FilePath(s.folder);
+  const std::string aside = AsideName(path);
+  // A second name for the same file: the copy stays as it is when the next
+  // save replaces prefs.json.
+  if (::link(path.c_str(), aside.c_str()) == 0) {
+    Log::Error("Prefs: " + path + " " + reason + "; kept as " + aside + "; playing on what could be read");
+    return;
+  }
+  const std::string why = ErrnoText();
+  // Nothing will be written over a file that could not be kept.
+  s.keepFile = true;
+  Log::Error("Prefs: " + path + " " + reason + "; could not keep a copy (" + why +
+             "); playing on what could be read, and the file is not written over");
 }
 
 int Prefs::SavesWritten() { return TheStore().savesWritten; }

@@ -4,6 +4,8 @@
 // atomically (a temporary file of its own, fsync, rename, fsync of the
 // folder), so a crash or a kill at any moment leaves either the old or the
 // new value of each key; changes made inside one Batch land together.
+// At Open, a complete save that a killed run left in its temporary file
+// and that is newer than the file takes its place (with one line saying so).
 // A file that was read but does not parse is moved aside as
 // "prefs.json.corrupt-<time>"; a file that cannot be read at all is left as
 // it is and never written over. Either way the error is logged and the game
@@ -43,6 +45,16 @@ struct Prefs {
    private:
     bool open_ = true;
   };
+  // True when key is absent or holds a whole number in lowest..highest
+  // (not a text, a fraction or a number beyond them).
+  static bool HoldsWholeNumber(const std::string& key, int lowest, int highest);
+  // The stored value of key as JSON, shortened, for an error line.
+  static std::string StoredText(const std::string& key);
+  // Keeps a copy of the file as it is now beside it ("prefs.json.corrupt-
+  // <time>") with one error line naming reason, for a file that parses but
+  // holds a value the game cannot use; play goes on with what was read.
+  static void SetAside(const std::string& reason);
+
   // Saves that reached the disk since Open (tests count writes with it).
   static int SavesWritten();
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/RegularFile.h"
 #include "engine/core/Screen.h"
 #include "engine/res/DataLimits.h"
 #include "engine/res/LimitedJson.h"
@@ -184,25 +185,12 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
 
 ScriptParse LoadScriptFile(const std::string& path) {
   ScriptParse result;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    result.error = path + ": cannot be read";
-    return result;
-  }
-  // Read in pieces up to the limit, so an endless source (/dev/zero) or a
-  // huge file is refused instead of filling the memory.
+  // Read up to the limit, so a huge file is refused instead of filling the
+  // memory, and only a regular file: a FIFO or a device is refused at once.
   std::string text;
-  char chunk[64 * 1024];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(file.gcount()));
-    if (text.size() > limits::kMaxScriptBytes) {
-      result.error = path + ": larger than " + std::to_string(limits::kMaxScriptBytes / (1024 * 1024)) +
-                     " MB; not an input script";
-      return result;
-    }
-  }
-  if (file.bad()) {
-    result.error = path + ": cannot be read";
+  const RegularFile::Result read = RegularFile::Read(path, text, limits::kMaxScriptBytes);
+  if (!read.ok()) {
+    result.error = path + ": " + read.error + "; not an input script";
     return result;
   }
   return ParseScript(text, path);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -15,6 +16,11 @@
 namespace engine {
 
 std::string UserDataFolder() {
+  // An empty or relative XDG_DATA_HOME means "not set" to every program
+  // that follows the base directory rules; taken as it is, it would put the
+  // data folder at the root of the file system or wherever the game was
+  // started from.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') ::unsetenv("XDG_DATA_HOME");
   char* path = SDL_GetPrefPath("TouchRiddles", "TouchRiddles");
   if (!path) {
     Log::Error(std::string("no user data folder (") + SDL_GetError() + "); progress is kept in memory only");

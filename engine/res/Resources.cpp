@@ -263,7 +263,10 @@ void Resources::Scan() {
     const std::string folderName = fs::relative(folder, root, ec).generic_string();
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
+      // Everything but a folder is indexed, links and odd files too, so a
+      // load names the real reason one cannot be read ("is a link to a file
+      // that does not exist") instead of calling it missing.
+      if (it->is_directory(ec)) continue;
       const std::string relative = fs::relative(it->path(), folder, ec).generic_string();
       const auto [at, inserted] = foundIn.emplace(relative, folderName);
       if (!inserted) {
@@ -294,8 +297,9 @@ const Prefab* Resources::Load(const std::string& path) {
   }
   CachedLoad& entry = s.prefabs[path];
   std::string text;
-  if (!ReadWholeFile(full, text)) {
-    entry.error = file + ": cannot be read";
+  std::string why;
+  if (!ReadWholeFile(full, text, &why)) {
+    entry.error = file + ": " + why;
     Log::Error(entry.error);
     return nullptr;
   }
@@ -318,8 +322,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     Log::Error("Resources: no text resource \"" + path + "\" (" + file + " in a Resources folder)");
     return std::nullopt;
   }
-  if (!ReadWholeFile(full, text)) {
-    Log::Error(file + ": cannot be read");
+  std::string why;
+  if (!ReadWholeFile(full, text, &why)) {
+    Log::Error(file + ": " + why);
     return std::nullopt;
   }
   s.texts[path] = text;

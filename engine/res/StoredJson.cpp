@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/RegularFile.h"
 #include "engine/res/LimitedJson.h"
 
 namespace engine {
@@ -82,13 +83,10 @@ nlohmann::json FloatToJson(float value) {
   return shortest;
 }
 
-bool ReadWholeFile(const std::string& fullPath, std::string& text) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
+bool ReadWholeFile(const std::string& fullPath, std::string& text, std::string* why) {
+  const RegularFile::Result read = RegularFile::Read(fullPath, text);
+  if (!read.ok() && why) *why = read.error;
+  return read.ok();
 }
 
 }  // namespace engine

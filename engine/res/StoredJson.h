@@ -44,7 +44,8 @@ std::string ShortTypeName(const char* typeName);
 // so saved files show 0.3 rather than 0.30000001192092896.
 nlohmann::json FloatToJson(float value);
 
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& fullPath, std::string& text);
+// Reads a whole regular file (see RegularFile); false when it cannot be
+// read, with the reason in why when given ("is a FIFO, not a regular file").
+bool ReadWholeFile(const std::string& fullPath, std::string& text, std::string* why = nullptr);
 
 }  // namespace engine

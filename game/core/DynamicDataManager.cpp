@@ -1,5 +1,6 @@
 #include "game/core/DynamicDataManager.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -73,6 +74,15 @@ void DynamicDataManager::CheckLevelCount() {
 }
 
 void DynamicDataManager::ReadProgress() {
+  // A level number that is not a whole number (a text, a fraction, a number
+  // beyond any int) is not read as level 1 and then written over by the
+  // next win: the file is kept aside first, and play goes on from the rest.
+  std::string wrong;
+  for (const char* key : {kCurLevelKey, kCurPlayingLevelKey}) {
+    if (engine::Prefs::HoldsWholeNumber(key, 1, INT_MAX)) continue;
+    wrong += std::string(wrong.empty() ? "" : ", ") + key + " " + engine::Prefs::StoredText(key);
+  }
+  if (!wrong.empty()) engine::Prefs::SetAside("holds " + wrong + ", not a level number");
   curLevel = engine::Prefs::GetInt(kCurLevelKey, 1);
   curPlayingLevel = engine::Prefs::GetInt(kCurPlayingLevelKey, -1);
   if (curPlayingLevel == -1) curPlayingLevel = curLevel;
@@ -83,13 +93,16 @@ void DynamicDataManager::ReadProgress() {
   if (totalLevelNum < 1) return;
   if (curLevel > totalLevelNum || curLevel < 1) {
     const int fixed = curLevel > totalLevelNum ? totalLevelNum : 1;
-    engine::Log::Error("DynamicDataManager: stored CurLevel " + std::to_string(curLevel) + " is outside 1.." +
-                       std::to_string(totalLevelNum) + "; using " + std::to_string(fixed));
+    if (wrong.empty())
+      engine::Log::Error("DynamicDataManager: stored CurLevel " + std::to_string(curLevel) +
+                         " is outside 1.." + std::to_string(totalLevelNum) + "; using " +
+                         std::to_string(fixed));
     curLevel = fixed;
   }
   if (curPlayingLevel > totalLevelNum || curPlayingLevel < 1) {
-    engine::Log::Error("DynamicDataManager: stored CurPlayingLevel " + std::to_string(curPlayingLevel) +
-                       " is outside 1.." + std::to_string(totalLevelNum) + "; resuming at 1");
+    if (wrong.empty())
+      engine::Log::Error("DynamicDataManager: stored CurPlayingLevel " + std::to_string(curPlayingLevel) +
+                         " is outside 1.." + std::to_string(totalLevelNum) + "; resuming at 1");
     curPlayingLevel = 1;
   }
 }
@@ -106,10 +119,10 @@ void DynamicDataManager::Start() {
     SetCurPlayingLevel(startLevel);
   }
   ReadProgress();
-  if (launch.level > 0 && totalLevelNum > 0 && launch.level > totalLevelNum) {
+  if (launch.levelGiven && (launch.level < 1 || (totalLevelNum > 0 && launch.level > totalLevelNum))) {
     engine::Log::Error("DynamicDataManager: --level " + std::to_string(launch.level) + " is outside 1.." +
                        std::to_string(totalLevelNum) + "; resuming at " + std::to_string(curPlayingLevel));
-  } else if (launch.level > 0) {
+  } else if (launch.levelGiven) {
     engine::Log::Info("Opening at level " + std::to_string(launch.level) + " (stored progress unchanged)");
     curPlayingLevel = launch.level;
   }

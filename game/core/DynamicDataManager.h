@@ -23,8 +23,9 @@ class DynamicDataManager : public engine::Component {
 
   // Options from the command line, applied by the next start-up.
   struct LaunchOptions {
-    int level = 0;               // > 0: open at this level, stored progress untouched
+    int level = 0;               // open at this level, stored progress untouched
     bool resetProgress = false;  // forget the stored progress first
+    bool levelGiven = false;     // false: level is not used
   };
   static void SetLaunchOptions(const LaunchOptions& options) { launch = options; }
 

@@ -168,10 +168,10 @@ void GameplayManager::RecordWin() {
       engine::Invoke(this, "OpenRate", kRatePromptDelay);
     }
   }
-  engine::Analytics::LogEvent("win_level_" + std::to_string(curLevelIndex));
-  // Stored right after the win is logged, before the presentation, so a
-  // kill at any moment after that line finds the win on disk.
+  // Stored first, then logged: the analytics line is written only once the
+  // win is on disk, so a kill at any moment after that line finds it there.
   StoreProgress();
+  engine::Analytics::LogEvent("win_level_" + std::to_string(curLevelIndex));
   AnnounceWin();
 }
 
@@ -209,10 +209,11 @@ void GameplayManager::CheatWin() {
   }
   level->OnLevelEnd();
   IsWin = true;
-  // Not a player's win, so no analytics; logged and stored before the
-  // presentation like one, so a kill after this line finds it on disk.
-  engine::Log::Info("Developer panel: level " + std::to_string(curLevelIndex) + " won");
+  // Not a player's win, so no analytics; stored before the presentation
+  // like one, and logged once stored, so a kill after this line finds it
+  // on disk.
   StoreProgress();
+  engine::Log::Info("Developer panel: level " + std::to_string(curLevelIndex) + " won");
   AnnounceWin();
 }
 
@@ -224,8 +225,8 @@ void GameplayManager::SkipLevel() {
     return;
   }
   IsWin = true;
-  engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
   StoreProgress();
+  engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
   level->OnLevelEnd();
   AnnounceWin();
 }

@@ -1,5 +1,7 @@
 #include "game/core/Strings.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -7,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/platform/Locale.h"
+#include "engine/res/LimitedJson.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Text.h"
 
@@ -54,6 +57,66 @@ std::string BaseLanguage(const std::string& code) {
   return base;
 }
 
+// The length of a well-formed UTF-8 sequence starting at text[i], or 0.
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return 1;
+  size_t n = 0;
+  unsigned lowest = 0;
+  if (b >= 0xC2 && b <= 0xDF)
+    n = 2, lowest = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF)
+    n = 3, lowest = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4)
+    n = 4, lowest = 0x10000;
+  else
+    return 0;
+  if (i + n > text.size()) return 0;
+  unsigned code = b & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+// text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, each line that held one reported once.
+std::string Utf8Repaired(const std::string& text, const std::string& file) {
+  std::string out;
+  out.reserve(text.size());
+  size_t line = 1, lastReported = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8SequenceAt(text, i);
+    if (n > 0) {
+      if (text[i] == '\n') ++line;
+      out.append(text, i, n);
+      i += n;
+      continue;
+    }
+    if (line != lastReported) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[i]));
+      engine::Log::Error("Strings: " + file + ":" + std::to_string(line) + ": byte " + hex +
+                         " is not UTF-8; shown as a replacement character");
+      lastReported = line;
+    }
+    out += "\xEF\xBF\xBD";
+    ++i;
+  }
+  return out;
+}
+
+// The longest length up to most bytes that ends on a character boundary of
+// the well-formed UTF-8 text.
+size_t Utf8Cut(const std::string& text, size_t most) {
+  size_t cut = std::min(most, text.size());
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 }  // namespace
 
 bool Strings::Load() {
@@ -82,8 +145,16 @@ void Strings::EnsureReady() {
 
 bool Strings::LoadFromText(const std::string& json, const std::string& file) {
   State().ready = true;
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  // A byte that is not UTF-8 is reported with its line and shown as U+FFFD,
+  // so one bad byte costs one text, not the whole table.
+  const std::string text = Utf8Repaired(json, file);
+  nlohmann::json doc;
+  engine::JsonParseFault fault;
+  if (!engine::ParseJsonWithinLimits(text, doc, fault)) {
+    engine::Log::Error("Strings: " + file + ": " + fault.Describe() + "; texts show their fallback");
+    return false;
+  }
+  if (!doc.is_object()) {
     engine::Log::Error("Strings: " + file + " is not a JSON object of languages; texts show their fallback");
     return false;
   }
@@ -100,7 +171,14 @@ bool Strings::LoadFromText(const std::string& json, const std::string& file) {
         engine::Log::Error("Strings: " + file + ": " + language + "/" + key + " is not a text; skipped");
         continue;
       }
-      texts[key] = value.get<std::string>();
+      std::string entry = value.get<std::string>();
+      if (entry.size() > kMaxEntryBytes) {
+        engine::Log::Error("Strings: " + file + ": " + language + "/" + key + " is " +
+                           std::to_string(entry.size()) + " bytes, longer than " +
+                           std::to_string(kMaxEntryBytes) + "; cut to that length");
+        entry.resize(Utf8Cut(entry, kMaxEntryBytes));
+      }
+      texts[key] = std::move(entry);
     }
   }
   if (!t.texts.count(kFallbackLanguage))

@@ -15,6 +15,10 @@
 class Strings {
  public:
   static constexpr const char* kFallbackLanguage = "en";
+  // The longest text one entry may hold, in bytes; a longer one is cut (on
+  // a character boundary) with an error line, so a runaway entry cannot
+  // stall layout and drawing.
+  static constexpr size_t kMaxEntryBytes = 4096;
   static constexpr const char* kLanguageKey = "Language";
 
   // Reads the table from the resources; false, with an error line, when it

@@ -116,11 +116,20 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
       {{"--screenshot", Path("a.png@-1")}, "from 1"},
       {{"--script", Path("play.jsonl"), "--record", Path("play.jsonl")},
        "that is the input file being played"},
-      {{"--script", "/dev/zero"}, "/dev/zero: larger than"},
+      {{"--script", "/dev/zero"}, "/dev/zero: is a character device, not a regular file"},
+      // Opened without blocking, so a FIFO with no writer is refused at once.
+      {{"--script", Path("fifo")}, "fifo: is a FIFO, not a regular file"},
+      {{"--replay", Path("fifo")}, "fifo: is a FIFO, not a regular file"},
+      {{"--window", "8192x8192"}, "each from 200 to 4096"},
+      {{"--window", "199x400"}, "each from 200 to 4096"},
+      {{"--window", "600x4097"}, "each from 200 to 4096"},
+      {{"--level", "five"}, "expected a level number"},
+      {{"--level", "1e3"}, "expected a level number"},
       {{"--demo", "three"}, "--demo: \"three\" is not a number"},
       {{"--demo", "--record", Path("rec.jsonl")}, "nothing of a person's to --record"},
   };
   Write("play.jsonl", "{\"frame\": 1, \"key\": \"F1\"}\n");
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.code, kExitBadUsage) << c.args.front() << "\n" << r.output;
@@ -132,6 +141,47 @@ TEST_F(GameMainRun, BadFlagsAndValuesExitWithTwoAndSayWhy) {
   for (const char* flag : {"--headless", "--frames", "--script", "--screenshot", "--record", "--replay",
                            "--prefs", "--assets", "--seed", "--log-level", "--scene"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+// Values the game can run with but that are not what it is made for are
+// played, with one line that says what happens.
+TEST_F(GameMainRun, UsableButOddValuesRunWithOneLineThatSaysSo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;  // "" for nothing said
+  };
+  const Case cases[] = {
+      {{"--window", "800x600"}, "--window 800x600: wider than 3:4"},
+      {{"--window", "1000x400"}, "--window 1000x400: wider than 3:4"},
+      {{"--window", "200x1000"}, "--window 200x1000: taller than 9:20"},
+      {{"--window", "300x400"}, ""},
+      {{"--window", "360x800"}, ""},
+      {{"--level", "0"}, "--level 0 is outside 1.."},
+      {{"--level", "-4"}, "--level -4 is outside 1.."},
+      {{"--level", "100000"}, "--level 100000 is outside 1.."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const RunResult r = Headless(c.args);
+    EXPECT_EQ(r.code, 0) << r.output;
+    if (*c.said) {
+      EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    } else {
+      EXPECT_EQ(r.output, "");
+    }
+  }
+}
+
+// An empty XDG_DATA_HOME is treated as unset: the data folder goes under
+// HOME, not to the root of the file system.
+TEST_F(GameMainRun, AnEmptyDataHomeIsTreatedAsUnset) {
+  const std::string home = Path("home");
+  fs::create_directories(home);
+  const RunResult r =
+      Run({"--headless", "--frames", "2", "--log-level", "error"}, {"XDG_DATA_HOME=", "HOME=" + home});
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::is_directory(home + "/.local/share/TouchRiddles/TouchRiddles")) << r.output;
 }
 
 TEST_F(GameMainRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {

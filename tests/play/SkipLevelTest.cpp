@@ -4,10 +4,12 @@
 // where they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
@@ -80,8 +82,17 @@ TEST_F(SkipLevel, AWatchedVideoWinsTheLevelAndMovesOn) {
   Fail();
   Step();
   ASSERT_TRUE(SkipShown());
+  engine::Log::StartCapture();
   ASSERT_TRUE(Press("Bottom/SkipSlot/SkipButton"));
   ASSERT_TRUE(StepUntil([] { return GameplayManager::Ins->IsWin; }, 8)) << "the video never rewarded";
+  // The skip is on disk before its analytics line is written.
+  const std::vector<engine::LogLine> lines = engine::Log::Captured();
+  const auto skipped = std::find_if(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+    return l.text == "Analytics: skip_level_6";
+  });
+  ASSERT_NE(skipped, lines.end());
+  ASSERT_NE(skipped, lines.begin());
+  EXPECT_EQ((skipped - 1)->text, "Progress saved: CurLevel 7, CurPlayingLevel 7");
   // The skipped level shows its solution first, with no win mark over it.
   EXPECT_EQ(LevelIndex(), 6);
   EXPECT_EQ(GameBoot::Level()->ends, 1);

@@ -46,10 +46,10 @@ class WinFlow : public GameBoot {
   }
 };
 
-// The two progress keys land together in one save, and that save comes
-// straight after the win's log line, before the win is shown: a kill at any
-// moment after the line finds the win stored whole.
-TEST_F(WinFlow, AWinIsStoredWholeInOneSaveRightAfterItIsLogged) {
+// The two progress keys land together in one save, and the win's analytics
+// line comes straight after that save, before the win is shown: a kill at
+// any moment after the line finds the win stored whole.
+TEST_F(WinFlow, AWinIsStoredWholeInOneSaveBeforeItIsLogged) {
   BootToGameplay();
   const int savesBefore = engine::Prefs::SavesWritten();
   nlohmann::json onDiskAtWin;
@@ -67,8 +67,8 @@ TEST_F(WinFlow, AWinIsStoredWholeInOneSaveRightAfterItIsLogged) {
   const auto won = std::find_if(lines.begin(), lines.end(),
                                 [](const engine::LogLine& l) { return l.text == "Analytics: win_level_1"; });
   ASSERT_NE(won, lines.end());
-  ASSERT_NE(won + 1, lines.end());
-  EXPECT_EQ((won + 1)->text, "Progress saved: CurLevel 2, CurPlayingLevel 2");
+  ASSERT_NE(won, lines.begin());
+  EXPECT_EQ((won - 1)->text, "Progress saved: CurLevel 2, CurPlayingLevel 2");
 }
 
 TEST_F(WinFlow, AWinIsRecordedAndShownOnce) {

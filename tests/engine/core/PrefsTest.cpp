@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -287,7 +288,9 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
   };
   const fs::path outside = dir.string() + "_outside.json";
   const Case cases[] = {
-      {"a folder", [&] { fs::create_directories(File()); }, "Is a directory"},
+      {"a folder", [&] { fs::create_directories(File()); }, "is a folder, not a regular file"},
+      // Opened without blocking: no writer is waited for.
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
       {"a link",
        [&] {
          std::ofstream(outside) << R"({"CurLevel": 9})";
@@ -322,6 +325,51 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAsItIs) {
   }
   EXPECT_EQ(Read(outside), R"({"CurLevel": 9})");
   fs::remove(outside);
+}
+
+// A save killed after its temporary file was complete but before the
+// rename: the next start takes the newer values up instead of removing
+// them; anything else a killed writer left is removed.
+TEST_F(PrefsTest, ACompleteSaveAKilledRunLeftIsTakenUpWhenNewer) {
+  const pid_t gone = ::fork();  // a process id that no longer runs
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path leftover = dir / ("prefs.json.tmp-" + std::to_string(gone) + "-1-0000beef");
+  const auto age = [](const fs::path& p, int seconds) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
+  };
+  struct Case {
+    const char* what;
+    const char* left;
+    int leftAge;  // seconds from now, relative to prefs.json at 0
+    bool withFile;
+    int curLevel;
+  };
+  const Case cases[] = {
+      {"newer and whole", "{\n  \"CurLevel\": 4,\n  \"CurPlayingLevel\": 4\n}\n", 5, true, 4},
+      {"newer, no file yet", "{\"CurLevel\": 2}\n", 5, false, 2},
+      {"cut short", "{\n  \"CurLevel\": 4,\n  \"CurPlay", 5, true, 3},
+      {"older than the file", "{\"CurLevel\": 4}\n", -5, true, 3},
+      {"not an object", "[4]\n", 5, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    if (c.withFile) WriteFile("{\"CurLevel\": 3, \"CurPlayingLevel\": 3}");
+    fs::create_directories(dir);
+    std::ofstream(leftover, std::ios::binary) << c.left;
+    if (c.withFile) age(File(), 0);
+    age(leftover, c.leftAge);
+    Log::StartCapture();
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::GetInt("CurLevel", 1), c.curLevel);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(Log::CapturedErrors(), 0);
+    int said = 0;
+    for (const LogLine& line : Log::Captured())
+      said += line.text.find("a killed run left") != std::string::npos;
+    EXPECT_EQ(said, c.curLevel == 3 ? 0 : 1);
+  }
 }
 
 TEST_F(PrefsTest, AValueBeyondTheLimitsIsLeftOutAndSavesGoOn) {

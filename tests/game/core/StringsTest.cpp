@@ -93,3 +93,36 @@ TEST_F(StringsTable, ChecksEveryLanguageButEnglishForAQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table with a fault keeps what it can read and says where the fault is.
+TEST_F(StringsTable, AFaultInTheTableCostsOnlyWhatItTouches) {
+  // A bad byte: the line is named, both languages stay.
+  ASSERT_TRUE(Strings::LoadFromText(
+      "{\n  \"en\": {\"ui.hint\": \"HINT\"},\n  \"es\": {\"ui.hint\": \"PI\xFFTA\"}\n}", "Strings.txt"));
+  EXPECT_EQ(LinesNaming("Strings.txt:3: byte 0xFF is not UTF-8"), 1);
+  EXPECT_EQ(Strings::Languages(), (std::vector<std::string>{"en", "es"}));
+  ASSERT_TRUE(Strings::SetLanguage("es", false));
+  EXPECT_EQ(Strings::Get("ui.hint", "?"), "PI\xEF\xBF\xBDTA");
+
+  // A runaway entry is cut to 4 kB on a character boundary ("ñ" is two
+  // bytes and 4096 falls inside one after the leading "a").
+  ASSERT_TRUE(Strings::SetLanguage("en", false));
+  std::string longText = "a";
+  while (longText.size() < 100 * 1024) longText += "\xC3\xB1";
+  ASSERT_TRUE(
+      Strings::LoadFromText(R"({"en": {"long": ")" + longText + R"(", "short": "ok"}})", "Strings.txt"));
+  EXPECT_EQ(LinesNaming("en/long is 102401 bytes, longer than 4096"), 1);
+  const std::string cut = Strings::Get("long", "?");
+  EXPECT_EQ(cut.size(), 4095u);
+  EXPECT_EQ(cut, longText.substr(0, 4095));
+  EXPECT_EQ(Strings::Get("short", "?"), "ok");
+
+  // A syntax fault names its line.
+  engine::Log::StartCapture();
+  EXPECT_FALSE(Strings::LoadFromText("{\n  \"en\": {\"a\": \"b\",}\n}", "Strings.txt"));
+  EXPECT_EQ(LinesNaming("Strings.txt: line 2"), 1);
+}
+
+}  // namespace
