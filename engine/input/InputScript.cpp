@@ -9,6 +9,7 @@
 
 #include "engine/core/RegularFile.h"
 #include "engine/core/Screen.h"
+#include "engine/input/KeyNames.h"
 #include "engine/res/DataLimits.h"
 #include "engine/res/LimitedJson.h"
 #include "engine/res/StoredJson.h"
@@ -122,6 +123,9 @@ ScriptCommand ParseLine(const std::string& line) {
   } else if (act == "key") {
     c.kind = ScriptCommand::Kind::Key;
     c.value = NonEmptyString(v, "key");
+    if (!IsKeyName(c.value))
+      throw LineError{"unknown key name " + DescribeJson(v) +
+                      " (key names as a keyboard gives them: " + "\"Escape\", \"F1\", \"Return\", \"A\")"};
   } else if (act == "text") {
     c.kind = ScriptCommand::Kind::Text;
     c.value = NonEmptyString(v, "text");
@@ -163,6 +167,7 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
   std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
+  int lastLine = 0;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -170,6 +175,14 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
     try {
       ScriptCommand c = ParseLine(line);
       c.line = number;
+      // Lines run in the order of their frames; one out of order is
+      // almost always a mistake in an edited script, so it is named
+      // rather than moved.
+      if (!result.commands.empty() && c.frame < result.commands.back().frame)
+        throw LineError{"frame " + std::to_string(c.frame) + " comes before frame " +
+                        std::to_string(result.commands.back().frame) + " of line " +
+                        std::to_string(lastLine) + "; lines must be in frame order"};
+      lastLine = number;
       result.commands.push_back(std::move(c));
     } catch (const LineError& e) {
       result.commands.clear();
@@ -178,8 +191,6 @@ ScriptParse ParseScript(std::string_view text, const std::string& fileName) {
       return result;
     }
   }
-  std::stable_sort(result.commands.begin(), result.commands.end(),
-                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
   return result;
 }
 

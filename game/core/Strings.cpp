@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Locale.h"
 #include "engine/res/LimitedJson.h"
 #include "engine/res/Resources.h"
@@ -57,31 +58,6 @@ std::string BaseLanguage(const std::string& code) {
   return base;
 }
 
-// The length of a well-formed UTF-8 sequence starting at text[i], or 0.
-size_t Utf8SequenceAt(const std::string& text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  size_t n = 0;
-  unsigned lowest = 0;
-  if (b >= 0xC2 && b <= 0xDF)
-    n = 2, lowest = 0x80;
-  else if (b >= 0xE0 && b <= 0xEF)
-    n = 3, lowest = 0x800;
-  else if (b >= 0xF0 && b <= 0xF4)
-    n = 4, lowest = 0x10000;
-  else
-    return 0;
-  if (i + n > text.size()) return 0;
-  unsigned code = b & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return n;
-}
-
 // text with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD, each line that held one reported once.
 std::string Utf8Repaired(const std::string& text, const std::string& file) {
@@ -89,7 +65,7 @@ std::string Utf8Repaired(const std::string& text, const std::string& file) {
   out.reserve(text.size());
   size_t line = 1, lastReported = 0;
   for (size_t i = 0; i < text.size();) {
-    const size_t n = Utf8SequenceAt(text, i);
+    const size_t n = engine::Utf8::SequenceAt(text, i);
     if (n > 0) {
       if (text[i] == '\n') ++line;
       out.append(text, i, n);
@@ -107,14 +83,6 @@ std::string Utf8Repaired(const std::string& text, const std::string& file) {
     ++i;
   }
   return out;
-}
-
-// The longest length up to most bytes that ends on a character boundary of
-// the well-formed UTF-8 text.
-size_t Utf8Cut(const std::string& text, size_t most) {
-  size_t cut = std::min(most, text.size());
-  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
 }
 
 }  // namespace
@@ -176,7 +144,7 @@ bool Strings::LoadFromText(const std::string& json, const std::string& file) {
         engine::Log::Error("Strings: " + file + ": " + language + "/" + key + " is " +
                            std::to_string(entry.size()) + " bytes, longer than " +
                            std::to_string(kMaxEntryBytes) + "; cut to that length");
-        entry.resize(Utf8Cut(entry, kMaxEntryBytes));
+        entry.resize(engine::Utf8::CutAt(entry, kMaxEntryBytes));
       }
       texts[key] = std::move(entry);
     }

@@ -27,7 +27,8 @@ class StoredProgress : public GameBoot {
   std::vector<fs::path> Aside() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) found.push_back(entry.path());
+      if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+        found.push_back(entry.path());
     return found;
   }
 };
@@ -41,7 +42,8 @@ TEST_F(StoredProgress, ALevelNumberOfTheWrongTypeIsKeptAsideNotOverwritten) {
     SCOPED_TRACE(value);
     TearDown();
     SetUp();
-    const std::string text = std::string(R"({"CurLevel": )") + value + R"(, "CurPlayingLevel": 3, "IsSFXOn": 0})";
+    const std::string text =
+        std::string(R"({"CurLevel": )") + value + R"(, "CurPlayingLevel": 3, "IsSFXOn": 0})";
     std::ofstream(fs::path(folder) / "prefs.json", std::ios::binary) << text;
     engine::Prefs::Open(folder);
     engine::Log::StartCapture();

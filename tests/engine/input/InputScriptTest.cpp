@@ -19,13 +19,14 @@ namespace {
 
 TEST(InputScript, ReadsEveryKindOfLineInFrameOrder) {
   const char* text =
-      "{\"frame\": 10, \"finger\": 1, \"phase\": \"down\", \"x\": 360, \"y\": 640.5}\n"
+      "\n"
       "\n"
       "{\"frame\": 3, \"press\": \"Canvas/Gameplay/NextButton\"}\r\n"
       "{\"frame\": 5, \"key\": \"F1\"}\n"
       "{\"frame\": 5, \"text\": \"12\"}\n"
       "{\"frame\": 6, \"backspace\": 2}\n"
       "{\"frame\": 7, \"focus\": \"lost\"}\n"
+      "{\"frame\": 10, \"finger\": 1, \"phase\": \"down\", \"x\": 360, \"y\": 640.5}\n"
       "{\"frame\": 11, \"phase\": \"up\", \"x\": -5, \"y\": 2000}\n";
   const ScriptParse p = ParseScript(text, "play.jsonl");
   ASSERT_TRUE(p.ok()) << p.error;
@@ -73,6 +74,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"{\"frame\": 2, \"key\": \"F1\", \"x\": 3}", "belongs to a touch line"},
       {"{\"frame\": 2, \"backspace\": 0}", "\"backspace\" must be 1 to"},
       {"{\"frame\": 2, \"focus\": \"gained\"}", "can only be \"lost\""},
+      {"{\"frame\": 2, \"key\": \"F99\"}", "unknown key name \"F99\""},
+      {"{\"frame\": 2, \"key\": \"Esc ape\"}", "unknown key name"},
       // Faults of the JSON itself, not only of its syntax.
       {"{\"frame\": 2, \"phase\": \"down\", \"x\": 1e400, \"y\": 1}", "number overflow parsing '1e400'"},
       {"{\"frame\": 2, \"phase\": \"down\", \"x\": 1e300, \"y\": 1}", "\"x\" must be a number within"},
@@ -89,6 +92,17 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
     EXPECT_NE(p.error.find(c.message), std::string::npos) << c.badLine << " -> " << p.error;
     EXPECT_TRUE(p.commands.empty());
   }
+}
+
+// A line whose frame comes before the one above it is an error naming both
+// lines, not moved into place.
+TEST(InputScript, FramesOutOfOrderNameTheirLines) {
+  const ScriptParse p = ParseScript(
+      "{\"frame\": 1, \"key\": \"F1\"}\n{\"frame\": 9, \"key\": \"F1\"}\n\n{\"frame\": 4, \"key\": \"F1\"}\n",
+      "play.jsonl");
+  EXPECT_FALSE(p.ok());
+  EXPECT_EQ(p.errorLine, 4);
+  EXPECT_EQ(p.error, "play.jsonl:4: frame 4 comes before frame 9 of line 2; lines must be in frame order");
 }
 
 TEST(InputScript, WrittenLinesReadBackTheSame) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/res/Resources.h"
 
 namespace TMediation {
@@ -19,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using ordered = nlohmann::ordered_json;
 
-std::string ErrnoText() { return std::strerror(errno); }
+// Far above any real configuration (a few hundred bytes).
+constexpr size_t kMaxConfigBytes = 1024 * 1024;
 
 // Reads one string key; a missing or mistyped one reads as "" and is named.
 std::string StringKey(const nlohmann::json& object, const char* key, const std::string& where,
@@ -140,21 +142,20 @@ std::string TMediation_Config::MaskKey(const std::string& key) {
 
 std::shared_ptr<TMediation_Config::config> TMediation_Config::ReadConfig() {
   const std::string path = ConfigFile();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Error("[TMediation] cannot read " + path + ": " + ErrnoText());
+  std::string text;
+  const engine::RegularFile::Result read = engine::RegularFile::Read(path, text, kMaxConfigBytes);
+  if (!read.ok()) {
+    engine::Log::Error("[TMediation] " + path + " " + read.error);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  if (text.str().empty()) {
+  // An empty file is the default configuration. Reading never writes: the
+  // file changes only when a setting is changed.
+  if (text.empty()) {
     _config = std::make_shared<config>();
-    WriteConfig();
     return _config;
   }
   config parsed;
-  if (!Parse(text.str(), path, parsed)) return nullptr;
+  if (!Parse(text, path, parsed)) return nullptr;
   _config = std::make_shared<config>(std::move(parsed));
   return _config;
 }

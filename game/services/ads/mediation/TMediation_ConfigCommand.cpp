@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "game/services/ads/mediation/TMediation_Config.h"
 
 namespace TMediation {
@@ -27,6 +28,27 @@ void Print(const TMediation_Config::config& c, std::ostream& out) {
       << "  RewardedInterstitialAdUnitId  " << m.RewardedInterstitialAdUnitId << "\n"
       << "  BannerAdUnitId                " << m.BannerAdUnitId << "\n"
       << "  MRecAdUnitId                  " << m.MRecAdUnitId << "\n";
+}
+
+// The longest SDK key taken: real ones are under a hundred characters.
+constexpr size_t kMaxKeyBytes = 256;
+
+// Reads the key from the first line of in, at most one byte more than a key
+// may hold, so an endless input is never read whole.
+std::string KeyLine(std::istream& in) {
+  std::string key;
+  for (char c; key.size() <= kMaxKeyBytes && in.get(c) && c != '\n';) key += c;
+  while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
+  return key;
+}
+
+// Why key cannot be stored, or "" when it can. The key itself is never
+// part of the message.
+std::string KeyFault(const std::string& key) {
+  if (key.size() > kMaxKeyBytes) return "is longer than " + std::to_string(kMaxKeyBytes) + " bytes";
+  if (key.find('\0') != std::string::npos) return "holds a NUL byte";
+  if (!engine::Utf8::IsValid(key)) return "is not valid UTF-8 text";
+  return {};
 }
 
 struct MaxOptions {
@@ -76,11 +98,12 @@ int TMediation_ConfigCommand::Run(int argc, char** argv, std::istream& in, std::
     err << "touchriddles mediation-config: give the SDK key with --sdk-key or --sdk-key-stdin, not both\n";
     return 2;
   }
-  if (max.sdkKeyFromInput) {
-    std::string key;
-    std::getline(in, key);
-    while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
-    max.sdkKey = key;
+  if (max.sdkKeyFromInput) max.sdkKey = KeyLine(in);
+  if (max.sdkKey) {
+    if (const std::string fault = KeyFault(*max.sdkKey); !fault.empty()) {
+      err << "touchriddles mediation-config: the SDK key " << fault << "; nothing was changed\n";
+      return 2;
+    }
   }
 
   TMediation_Config::projectRoot = root;

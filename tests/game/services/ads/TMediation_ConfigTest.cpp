@@ -81,7 +81,9 @@ class MediationConfig : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(MediationConfig, AnEmptyFileBecomesTheDefaultRecordOnOneLine) {
+// An empty file reads as the default configuration and stays empty: only
+// a change of a setting writes.
+TEST_F(MediationConfig, AnEmptyFileIsTheDefaultAndOnlyAChangeWritesIt) {
   Write("");
   const auto c = TMediation_Config::ReadConfig();
   ASSERT_NE(c, nullptr);
@@ -89,8 +91,45 @@ TEST_F(MediationConfig, AnEmptyFileBecomesTheDefaultRecordOnOneLine) {
   EXPECT_FALSE(c->enableLogData4Game);
   EXPECT_EQ(c->max->MaxSdkKey, "");
   EXPECT_EQ(c->ironsource->ironsource_key_ios, "");
+  EXPECT_EQ(Read(), "");
+  std::string out, err;
+  ASSERT_EQ(Command({"show"}, out, err), 0) << err;
+  EXPECT_NE(out.find("v2.6"), std::string::npos) << out;
+  EXPECT_EQ(Read(), "");
+  ASSERT_EQ(Command({"set-log-data", "false"}, out, err), 0) << err;
   EXPECT_EQ(Read(), std::string(kDefaults) + "\n");
   EXPECT_TRUE(Others().empty());
+}
+
+// A key that cannot be stored as it was given is refused whole, with a
+// message that names the fault and not the key; the file is unchanged.
+TEST_F(MediationConfig, AKeyThatIsNotPlainTextIsRefused) {
+  Write(kDefaults);
+  struct Case {
+    const char* what;
+    std::string input;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a bad byte", "secret-key-\xFF\xFE-1234\n", "is not valid UTF-8"},
+      {"an overlong form", "secret-key-\xC0\xAF-1234\n", "is not valid UTF-8"},
+      {"a NUL", std::string("secret-key-\0-1234\n", 17), "holds a NUL byte"},
+      {"1 MB", std::string(1024 * 1024, 'k') + "\n", "is longer than 256 bytes"},
+      {"257 bytes", std::string(257, 'k') + "\n", "is longer than 256 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out, err;
+    EXPECT_EQ(Command({"set-max", "--sdk-key-stdin"}, out, err, c.input), 2);
+    EXPECT_NE(err.find(std::string("the SDK key ") + c.fault), std::string::npos) << err;
+    EXPECT_EQ(err.find("secret-key"), std::string::npos) << err;
+    EXPECT_EQ(err.find("kkkk"), std::string::npos);
+    EXPECT_EQ(Read(), kDefaults);
+  }
+  std::string out, err;
+  EXPECT_EQ(Command({"set-max", "--sdk-key", std::string(300, 'k')}, out, err), 2);
+  EXPECT_EQ(Command({"set-max", "--sdk-key-stdin"}, out, err, std::string(256, 'k') + "\n"), 0) << err;
+  EXPECT_EQ(Command({"set-max", "--sdk-key-stdin"}, out, err, "cl\xC3\xA9-key-1234\n"), 0) << err;
 }
 
 TEST_F(MediationConfig, SectionGettersCopyAndSectionSettersLink) {
