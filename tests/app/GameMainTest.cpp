@@ -289,7 +289,7 @@ TEST_F(GameMainRun, TheLevelCheckerKeepsItsProgressInAPrivateFolderItRemoves) {
 // then the answer), presses Next and lets the ads close, until it has won
 // the levels asked for; then the run ends by itself.
 TEST_F(GameMainRun, TheDemoWinsTheLevelsAskedForOneAfterAnotherAndEnds) {
-  const RunResult r = Run({"--headless", "--demo", "3", "--window", "180x400", "--prefs", Path("prefs")});
+  const RunResult r = Run({"--headless", "--demo", "3", "--window", "200x444", "--prefs", Path("prefs")});
   EXPECT_EQ(r.code, 0) << r.output;
   const std::string analytics = Read(Path("prefs/analytics.jsonl"));
   for (const char* win : {"\"win_level_1\"", "\"win_level_2\"", "\"win_level_3\""})
@@ -308,7 +308,7 @@ TEST_F(GameMainRun, AClickHandsTheDemoBackToThePlayer) {
   Write("click.jsonl",
         "{\"frame\": 150, \"finger\": 0, \"phase\": \"down\", \"x\": 360, \"y\": 60}\n"
         "{\"frame\": 152, \"finger\": 0, \"phase\": \"up\", \"x\": 360, \"y\": 60}\n");
-  const RunResult r = Run({"--headless", "--demo", "3", "--frames", "900", "--window", "180x400", "--script",
+  const RunResult r = Run({"--headless", "--demo", "3", "--frames", "900", "--window", "200x444", "--script",
                            Path("click.jsonl"), "--prefs", Path("prefs")});
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("demo: handed back to the player"), std::string::npos) << r.output;
