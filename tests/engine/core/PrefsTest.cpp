@@ -183,6 +183,10 @@ TEST_F(PrefsTest, KillAtAnyMomentLeavesOldOrNewValueOfEveryKey) {
     ::close(progress[0]);
     ASSERT_EQ(seen, finished) << "the writer stopped early";
     ASSERT_TRUE(WIFSIGNALED(status));
+    // What the next start finds: a save the kill cut off after its
+    // temporary file was complete is taken up then.
+    Prefs::Open(dir.string());
+    Prefs::Open("");
 
     const json stored = json::parse(Read(File()), nullptr, false);
     ASSERT_TRUE(stored.is_object()) << Read(File());
