@@ -33,6 +33,7 @@ namespace {
 const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
     "GameplayUIController", {{"WaitShowAds", &GameplayUIController::WaitShowAds},
                              {"TurnOffLose", &GameplayUIController::TurnOffLose},
+                             {"HideNotice", &GameplayUIController::HideNotice},
                              {"OnSettingButtonClick", &GameplayUIController::OnSettingButtonClick},
                              {"OnNextButtonClick", &GameplayUIController::OnNextButtonClick},
                              {"OnPreLevelButtonClick", &GameplayUIController::OnPreLevelButtonClick},
@@ -58,6 +59,7 @@ constexpr float kLoseHideLead = 0.8f;
 constexpr float kFailMarkPopSeconds = 0.3f;
 constexpr float kFailMarkSeconds = 0.9f;
 constexpr int kNextPressesPerHintHand = 4;
+constexpr float kNoticeSeconds = 2.5f;
 constexpr int kHintTeachingLevel = 3;
 
 template <class T>
@@ -106,6 +108,7 @@ void GameplayUIController::Fields(engine::FieldVisitor& v) {
   v.Field("FillBar", FillBar);
   v.Field("FillNumText", FillNumText);
   v.Field("LevelInput", LevelInput);
+  v.Field("Notice", Notice);
 }
 
 engine::UIParticle* GameplayUIController::currentEmojiEffect() const { return curEmojiEffect.Get(); }
@@ -283,6 +286,7 @@ void GameplayUIController::OnLevelCreated() {
   ResetBar();
   StopEffects();
   SetShown(HintHand, false);
+  HideNotice();
   UpdateLevelUI();
 }
 
@@ -410,14 +414,43 @@ void GameplayUIController::OnHintButtonClick() {
     return;
   }
   // The hint is bought with a rewarded video; one closed early buys nothing
-  // and the button stays for another try.
+  // and the button stays for another try. Either way the player is told.
+  const bool anyAd = AdController::AnyVideoReady();
   const engine::Handle<GameplayUIController> self(this);
   AdController::Ins->ShowRewardedVideo(
       "use_hint",
       [self] {
         if (self) self->GiveBoughtHint();
       },
-      [] {});
+      [self, anyAd] {
+        if (!self) return;
+        if (anyAd)
+          self->ShowNotice("ui.hint.watch_to_end", "Watch to the end to get your hint");
+        else
+          self->ShowNotice("ui.no_video", "No video right now \u2014 try again in a moment");
+      });
+}
+
+void GameplayUIController::ShowNotice(const std::string& key, const std::string& fallback) {
+  engine::Text* text = Notice.Get();
+  if (!text) {
+    engine::Log::Error("GameplayUIController: no Notice text; \"" + fallback + "\" is not shown");
+    return;
+  }
+  text->text = Strings::Get(key, fallback);
+  engine::Transform* box = text->transform()->parent();
+  (box ? box->gameObject() : text->gameObject())->SetActive(true);
+  text->gameObject()->SetActive(true);
+  engine::CancelInvoke(this, "HideNotice");
+  engine::Invoke(this, "HideNotice", kNoticeSeconds);
+}
+
+void GameplayUIController::HideNotice() {
+  engine::CancelInvoke(this, "HideNotice");
+  engine::Text* text = Notice.Get();
+  if (!text) return;
+  engine::Transform* box = text->transform()->parent();
+  if (box && box != transform()) box->gameObject()->SetActive(false);
 }
 
 // Whatever level is in play when the video ends gets the hint.

@@ -45,6 +45,9 @@ class GameplayUIController : public BaseUIMenu {
   engine::Handle<engine::Image> FillBar;
   engine::Handle<engine::Text> FillNumText;
   engine::Handle<engine::InputField> LevelInput;
+  // A short line above the bottom buttons ("No video right now ..."); its
+  // parent is the box shown with it.
+  engine::Handle<engine::Text> Notice;
 
   void Init(const InitParams& initParams) override;
 
@@ -83,6 +86,10 @@ class GameplayUIController : public BaseUIMenu {
   // A failed attempt: the failure mark pops up for a moment; nothing else changes.
   void FlashLoseMark();
   void UpdateBar(float num, bool HaveEffect);
+  // Shows the strings-table line `key` (fallback when it has none) for a
+  // few seconds; a new one replaces the one shown.
+  void ShowNotice(const std::string& key, const std::string& fallback);
+  void HideNotice();
 
   // The bar's text for a fill of num (0..1): "12%"; halves round to even.
   static std::string FillText(float num);

@@ -67,6 +67,7 @@ void SkipLevelButton::OnSkipButtonClick() {
     return;
   }
   asking_ = true;
+  const bool anyAd = AdController::AnyVideoReady();
   const engine::Handle<SkipLevelButton> self(this);
   const int level = manager->curLevelIndex;
   ads->ShowRewardedVideo(
@@ -77,10 +78,16 @@ void SkipLevelButton::OnSkipButtonClick() {
         // The reward counts only for the level it was asked on.
         if (GameplayManager::Ins && GameplayManager::Ins->curLevelIndex == level) self->OnRewarded();
       },
-      [self, level] {
+      [self, level, anyAd] {
         if (!self) return;
         self->asking_ = false;
         engine::Log::Info("SkipLevel: no video watched; level " + std::to_string(level) + " stays");
+        if (GameplayUIController* screen = GameplayUIController::Ins) {
+          if (anyAd)
+            screen->ShowNotice("ui.skip.watch_to_end", "Watch to the end to skip this level");
+          else
+            screen->ShowNotice("ui.no_video", "No video right now \u2014 try again in a moment");
+        }
       });
 }
 

@@ -40,6 +40,10 @@ void AdController::OnDestroy() {
   if (registered_ && Ins == this) Ins = nullptr;
 }
 
+bool AdController::AnyVideoReady() {
+  return TMediation_AdaptSwitcher::IsRewardedVideoReady() || TMediation_AdaptSwitcher::IsInterstitialReady();
+}
+
 bool AdController::FullScreenShowing() { return engine::AdNetwork::Showing() != engine::AdKind::None; }
 
 void AdController::ShowBanner() {
@@ -66,8 +70,7 @@ void AdController::ShowRewardedVideo(const std::string& where, std::function<voi
                                      std::function<void()> OnNotComplete) {
   // A video, or the interstitial standing in for one, takes the screen:
   // the next interstitial keeps its distance from it.
-  if (TMediation_AdaptSwitcher::IsRewardedVideoReady() || TMediation_AdaptSwitcher::IsInterstitialReady())
-    pacing_.FullScreenShown(engine::Time::timeAsDouble);
+  if (AnyVideoReady()) pacing_.FullScreenShown(engine::Time::timeAsDouble);
   TMediation_AdaptSwitcher::ShowRewardedVideo(std::move(OnComplete), std::move(OnNotComplete), where,
                                               kMaxLevel);
 }

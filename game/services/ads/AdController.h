@@ -30,6 +30,9 @@ class AdController : public engine::Component {
   // Shows the banner in the first frame it is ready; called once, on start.
   void ShowBanner();
 
+  // True when a rewarded request would show something now: a video, or an
+  // interstitial standing in for one.
+  static bool AnyVideoReady();
   // True while an interstitial or a rewarded video covers the game.
   static bool FullScreenShowing();
 
