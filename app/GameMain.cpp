@@ -519,6 +519,15 @@ int GameMain(int argc, char** argv) {
     if (!file.empty())
       if (std::string error = LoadInput(file, control); !error.empty()) return BadUsage(error);
 
+  // The whole command line is checked before the data folder is locked, so
+  // a usage error says so even while another game holds the lock.
+  if (!o.record.empty()) {
+    const fs::path parent = fs::path(o.record).parent_path();
+    std::error_code ec;
+    if (fs::is_directory(o.record, ec) || (!parent.empty() && !fs::is_directory(parent, ec)))
+      return BadUsage("--record " + o.record + ": cannot be written");
+  }
+
   engine::Log::SetLevel(o.logLevel);
   engine::Engine::Get().Reset();
   std::string folder = o.prefs;

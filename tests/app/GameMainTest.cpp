@@ -184,6 +184,24 @@ TEST_F(GameMainRun, AnEmptyDataHomeIsTreatedAsUnset) {
   EXPECT_TRUE(fs::is_directory(home + "/.local/share/TouchRiddles/TouchRiddles")) << r.output;
 }
 
+TEST_F(GameMainRun, AUsageErrorIsExitTwoWhileAnotherGameHoldsTheDataFolder) {
+  // Without --prefs the game takes the user's data folder (the test
+  // program's own home); here another game holds it.
+  engine::DataFolderLock held;
+  std::string error;
+  ASSERT_TRUE(held.Acquire(engine::UserDataFolder(), error)) << error;
+  const std::vector<std::string> usageErrors[] = {
+      {"--record", Path("missing/rec.jsonl")}, {"--record", dir.string()}, {"--frames", "0"}};
+  for (const std::vector<std::string>& args : usageErrors) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, kExitBadUsage) << args.front() << "\n" << r.output;
+  }
+  // A sound command line meets the lock and says so.
+  const RunResult locked = Run({"--headless", "--frames", "1"});
+  EXPECT_NE(locked.code, 0);
+  EXPECT_NE(locked.code, kExitBadUsage) << locked.output;
+}
+
 TEST_F(GameMainRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
   Write("play.jsonl",
         "{\"frame\": 1, \"key\": \"F1\"}\n{\"frame\": 2, \"phase\": \"tap\", \"x\": 1, \"y\": 1}\n");

@@ -2,7 +2,7 @@
 // gameplay screen leaves its buttons free, a win requests its interstitial
 // once the reveal has been seen and the pacing allows it, and the test ads
 // look like the rest of the game.
-// The PNGs go to the temporary folder "touchriddles-shots".
+// The PNGs go to the build folder's "test-shots".
 #include <filesystem>
 #include <string>
 
@@ -29,7 +29,7 @@ using engine::AdMode;
 using engine::AdNetwork;
 
 std::string ShotPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -2,7 +2,7 @@
 // main scene: each kind's checks find nothing wrong, the solution made from
 // the level's own data wins, the wrong gestures do not, and two screenshots
 // show what the player sees (kept in the temporary folder
-// "touchriddles-shots"): the lens over a star, and the snowman half built.
+// the build folder's "test-shots"): the lens over a star, and the snowman half built.
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -26,7 +26,7 @@ namespace {
 using engine::Vector2;
 
 std::string ShotPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -113,7 +113,7 @@ TEST_F(PlayFeel, TheLoadingScreenSlidesAwayWithNoLevelDrawnOverIt) {
   ASSERT_GT(edge, 20);
   ASSERT_LT(edge, engine::Screen::height - 20) << "mid-slide the level shows above the loading screen";
 
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   engine::SaveScreenshot((dir / "loading_mid_slide.png").string());
 

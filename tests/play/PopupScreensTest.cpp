@@ -1,5 +1,5 @@
 // What the player sees of the popups and the tutorial hand, on the real
-// renderer. The PNGs are kept in the temporary folder "touchriddles-shots"
+// renderer. The PNGs are kept in the build folder's "test-shots"
 // for a person to look at.
 #include <filesystem>
 #include <functional>
@@ -23,7 +23,7 @@
 namespace {
 
 std::string ShotPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -2,7 +2,7 @@
 // phone (9:16) and a tall phone (9:20). Every part the player needs must lie
 // inside the window, none may cover another, the canvas must fill the window
 // with no bars, and the picture must grow into the room it has. The PNGs are
-// kept in the temporary folder "touchriddles-shots" for a person to look at.
+// kept in the build folder's "test-shots" for a person to look at.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,7 +162,7 @@ TEST_P(ScreenShape, GameplayPartsFitTheWindowWithoutOverlap) {
     const auto px = screen.At(int(corner.x), int(corner.y));
     EXPECT_GT(px.r + px.g + px.b, 3 * 60) << "dark bar at " << corner.x << "," << corner.y;
   }
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   engine::SaveScreenshot((dir / (std::string("level5_") + GetParam().name + ".png")).string());
 }
@@ -232,7 +232,7 @@ TEST_P(ScreenShape, ThePictureFillsTheRoomItHas) {
       EXPECT_GT(card.width / unit, 600 * 1.05f) << "level " << level << " did not grow";
     }
   }
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   engine::SaveScreenshot((dir / (std::string("level13_") + GetParam().name + ".png")).string());
 }

@@ -1,6 +1,6 @@
 // Every level draws with its own art: no sprite of a level is missing, and
 // each opening frame is kept as "level<N>.png" in the temporary folder
-// "touchriddles-shots" for a person to look at.
+// the build folder's "test-shots" for a person to look at.
 #include <filesystem>
 #include <string>
 
@@ -19,7 +19,7 @@ using ToolsLevelArt = ToolsBoot;
 
 TEST_F(ToolsLevelArt, EveryLevelDrawsWithoutPlaceholders) {
   BootToLevel(1);
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   const int total = DynamicDataManager::Ins->totalLevelNum;
   ASSERT_GE(total, 12);

@@ -1,6 +1,6 @@
 // What the player sees of the tools on real levels: the pen's line while it
 // is drawn, and the picture under the eraser's strokes. The PNGs are kept in
-// the temporary folder "touchriddles-shots" for a person to look at.
+// the build folder's "test-shots" for a person to look at.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,7 +36,7 @@ namespace {
 using engine::Vector2;
 
 std::string ShotPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "touchriddles-shots";
+  const auto dir = std::filesystem::path(TR_BUILD_DIR) / "test-shots";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
