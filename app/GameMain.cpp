@@ -206,8 +206,9 @@ GameHook DemoFlag() {
   auto raw = std::make_shared<std::vector<std::string>>();
   auto shots = std::make_shared<std::string>();
   h.addFlags = [raw, shots](CLI::App& app, GameOptions& o) {
-    app.add_option("--demo-shots", *shots,
-                   "With --demo: write each level's start, failed attempt and solved state as PNGs to DIR")
+    app.add_option(
+           "--demo-shots", *shots,
+           "With --demo: write each level's start, failed attempt, reaction and solved state as PNGs to DIR")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     app.add_option_function<std::vector<std::string>>(

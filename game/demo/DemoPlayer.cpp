@@ -42,8 +42,9 @@ constexpr float kSpeed = 4.8f;         // world units a second: 0.08 a frame at 
 // and keeps its own speed.
 const float kUsualStep = CheckGesture{}.stepLength;
 constexpr float kRestFrame = 1 / 60.f;  // rests are counted in frames of 1/60 s
-// When the shots are taken: the reaction and the solve animation under way.
-constexpr float kFailedShotSeconds = 0.3f;
+// When the shots are taken after a lift: the wrong attempt's reaction and
+// the solve animation under way.
+constexpr float kReactionShotSeconds = 0.6f;
 constexpr float kSolvedShotSeconds = 1.6f;
 
 float RestSeconds(const CheckGesture& g, size_t i) {
@@ -225,6 +226,10 @@ void DemoPlayer::Update() {
     }
 
     case Phase::Wrong:
+      // The attempt at its end, the finger still down on its last point.
+      if (stroking_ && stroke_.landed && stroke_.next >= stroke_.gesture.points.size() &&
+          stroke_.restLeft <= 1e-4f)
+        Shot("failed");
       if (stroking_ && StepStroke(dt)) stroking_ = false;
       if (!stroking_) Enter(Phase::Reaction);
       break;
@@ -235,7 +240,7 @@ void DemoPlayer::Update() {
         Enter(Phase::Celebrate);
         break;
       }
-      if (phaseTime_ >= kFailedShotSeconds) Shot("failed");
+      if (phaseTime_ >= kReactionShotSeconds) Shot("reaction");
       if (phaseTime_ < kReactionSeconds || GameplayUIController::IsAnimRuning) break;
       // The answer is played on the level as it starts, like the checker's.
       manager->ReplayLevel();

@@ -18,8 +18,9 @@ class DemoPlayer : public engine::Component {
 
   // Levels to win before the run ends (0: play on until handed back).
   int levelsToPlay = 0;
-  // When set, each level's start, its wrong attempt's reaction and its solved
-  // state are written there as levelNN-start.png, -failed.png, -solved.png.
+  // When set, pictures of each level are written there: levelNN-start.png,
+  // -failed.png (the wrong attempt at its end), -reaction.png (the game's
+  // answer to it) and -solved.png.
   std::string shotsFolder;
 
   int wins() const { return wins_; }

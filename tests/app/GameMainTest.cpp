@@ -305,9 +305,12 @@ TEST_F(GameMainRun, TheLevelCheckerKeepsItsProgressInAPrivateFolderItRemoves) {
 
 // The demo plays the real levels with the checker's gestures (a wrong one,
 // then the answer), presses Next and lets the ads close, until it has won
-// the levels asked for; then the run ends by itself.
+// the levels asked for; then the run ends by itself. Its pictures of each
+// level are written on the way.
 TEST_F(GameMainRun, TheDemoWinsTheLevelsAskedForOneAfterAnotherAndEnds) {
-  const RunResult r = Run({"--headless", "--demo", "3", "--window", "200x444", "--prefs", Path("prefs")});
+  fs::create_directories(Path("shots"));
+  const RunResult r = Run({"--headless", "--demo", "3", "--demo-shots", Path("shots"), "--window", "200x444",
+                           "--prefs", Path("prefs")});
   EXPECT_EQ(r.code, 0) << r.output;
   const std::string analytics = Read(Path("prefs/analytics.jsonl"));
   for (const char* win : {"\"win_level_1\"", "\"win_level_2\"", "\"win_level_3\""})
@@ -319,6 +322,9 @@ TEST_F(GameMainRun, TheDemoWinsTheLevelsAskedForOneAfterAnotherAndEnds) {
   EXPECT_EQ(wins, 3u) << analytics;
   EXPECT_NE(r.output.find("demo: 3 levels won"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("did not win"), std::string::npos) << r.output;
+  for (const char* level : {"level01", "level02", "level03"})
+    for (const char* shot : {"-start.png", "-failed.png", "-reaction.png", "-solved.png"})
+      EXPECT_TRUE(fs::exists(Path("shots/" + std::string(level) + shot))) << level << shot;
 }
 
 // A person's click takes the game over: the demo stops and wins nothing more.
