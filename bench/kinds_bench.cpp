@@ -85,7 +85,8 @@ void Send(engine::TouchEvent::Kind kind, engine::Vector2 world) {
   engine::Input::Queue(e);
 }
 
-std::unique_ptr<engine::Prefab> scanPrefab, multiPrefab;
+const engine::Prefab* scanPrefab = nullptr;
+const engine::Prefab* multiPrefab = nullptr;
 
 bool OpenLevel(int level) {
   static bool booted = false;
@@ -99,14 +100,19 @@ bool OpenLevel(int level) {
     engine::Prefs::Open(dir.string());
     engine::Analytics::SetFolder("");
     engine::Engine::Get().SetPlatform(engine::CreatePlatform(true));
-    scanPrefab = engine::Resources::PrefabFromText(ScanLevel(), "scan bench level");
-    multiPrefab = engine::Resources::PrefabFromText(MultiLevel(), "multi-move bench level");
+    // Made after the engine's own statics, so they are freed before them at exit.
+    static const std::unique_ptr<engine::Prefab> scan =
+        engine::Resources::PrefabFromText(ScanLevel(), "scan bench level");
+    static const std::unique_ptr<engine::Prefab> multi =
+        engine::Resources::PrefabFromText(MultiLevel(), "multi-move bench level");
+    scanPrefab = scan.get();
+    multiPrefab = multi.get();
     if (!scanPrefab || !multiPrefab || !engine::Engine::Get().platform() ||
         !engine::Scene::Active().Load("Game"))
       return false;
     GameplayManager::Ins->levelSource = [](int n) -> const engine::Prefab* {
-      if (n == kScanLevel) return scanPrefab.get();
-      if (n == kMultiLevel) return multiPrefab.get();
+      if (n == kScanLevel) return scanPrefab;
+      if (n == kMultiLevel) return multiPrefab;
       const std::string path = "Levels/Level" + std::to_string(n);
       return engine::Resources::Exists(path) ? engine::Resources::Load(path) : nullptr;
     };

@@ -225,15 +225,51 @@ void SdlGraphics::RenderFrame() {
   stale_ = false;
   ++framesDrawn_;
   for (Camera* cam : TextureCameras()) RenderTextureCamera(cam);
+  DrawMainPass(nullptr);
+  shownParts_ = parts_;
+  shownViewHash_ = viewHash_;
+}
 
+void SdlGraphics::RenderChanges() {
+  if (viewHash_ != shownViewHash_ || parts_.size() != shownParts_.size()) return RenderFrame();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (parts_[i].hash == shownParts_[i].hash) continue;
+    for (const Part* p : {&parts_[i], &shownParts_[i]}) {
+      minX = std::min(minX, p->minX);
+      minY = std::min(minY, p->minY);
+      maxX = std::max(maxX, p->maxX);
+      maxY = std::max(maxY, p->maxY);
+    }
+  }
+  shownParts_ = parts_;
+  if (minX > maxX || minY > maxY) return;  // nothing that shows moved
+  ++framesDrawn_;
+  // Two pixels more on each side: filtering and rounding reach past a quad.
+  SDL_Rect region;
+  region.x = static_cast<int>(std::floor(std::max(minX, -1e6f))) - 2;
+  region.y = static_cast<int>(std::floor(std::max(minY, -1e6f))) - 2;
+  region.w = static_cast<int>(std::ceil(std::min(maxX, 1e6f))) + 2 - region.x;
+  region.h = static_cast<int>(std::ceil(std::min(maxY, 1e6f))) + 2 - region.y;
+  DrawMainPass(&region);
+}
+
+void SdlGraphics::DrawMainPass(const SDL_Rect* region) {
   int outW = 0, outH = 0, banner = 0;
   SetMainView(&outW, &outH, &banner);
   const Camera* main = Camera::main();
   if (!EnsureTarget(frame_, SDL_TEXTUREACCESS_TARGET, SDL_PIXELFORMAT_ARGB8888)) return;
   SDL_SetRenderTarget(renderer_, frame_);
+  const SDL_Rect whole{0, 0, view_.width, view_.height};
+  SDL_Rect area = whole;
+  if (region && !SDL_IntersectRect(region, &whole, &area)) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, &area);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderFillRect(renderer_, &area);
 
   // The canvas fills the window above the banner strip; nothing is drawn
   // over the strip.
@@ -244,8 +280,11 @@ void SdlGraphics::RenderFrame() {
   // Below the canvas only the banner draws, in the strip.
   SDL_Rect clip = canvas;
   if (banner > 0) clip.h = outH - canvas.y;
-  SDL_RenderSetClipRect(renderer_, &clip);
-  DrawCamera(main);
+  SDL_Rect drawn = clip;
+  if (SDL_IntersectRect(&clip, &area, &drawn)) {
+    SDL_RenderSetClipRect(renderer_, &drawn);
+    DrawCamera(main);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
 }
@@ -259,9 +298,18 @@ void SdlGraphics::RenderFrame() {
 void SdlGraphics::Hash(uint64_t v) { *signature_ = Mix(*signature_, v); }
 void SdlGraphics::Hash(float f) { Hash(Bits(f)); }
 void SdlGraphics::Hash(Vector2 world) {
-  const Vector2 p = WorldToTargetPixel(world) * 4.f;
+  const Vector2 pixel = WorldToTargetPixel(world);
+  Grow(pixel.x, view_.height - pixel.y);
+  const Vector2 p = pixel * 4.f;
   Hash(static_cast<uint64_t>(std::llround(std::clamp(p.x, -1e9f, 1e9f))));
   Hash(static_cast<uint64_t>(std::llround(std::clamp(p.y, -1e9f, 1e9f))));
+}
+void SdlGraphics::Grow(float x, float y) {
+  if (!part_ || !std::isfinite(x) || !std::isfinite(y)) return;
+  part_->minX = std::min(part_->minX, x);
+  part_->maxX = std::max(part_->maxX, x);
+  part_->minY = std::min(part_->minY, y);
+  part_->maxY = std::max(part_->maxY, y);
 }
 void SdlGraphics::Hash(const Color& c) {
   const SDL_Color s = ToSdl(c);
@@ -311,23 +359,38 @@ uint64_t SdlGraphics::FrameSignature() {
   // Present shifts the picture by whole pixels.
   const Vector2 nudge = Device::NudgeOffset();
   Hash(static_cast<uint64_t>(std::lround(nudge.x)) << 32 ^ static_cast<uint64_t>(std::lround(nudge.y)));
-  DrawCamera(Camera::main());
+  viewHash_ = h;
+
+  // Each of the main camera's drawables on its own, with the pixels it covers.
+  parts_.clear();
+  for (Drawable* d : CollectDrawables(Scene::Active(), Camera::main())) {
+    Part part;
+    signature_ = &part.hash;
+    part_ = &part;
+    d->Draw(*this);
+    part_ = nullptr;
+    h = Mix(h, part.hash);
+    parts_.push_back(part);
+  }
   signature_ = nullptr;
   return h;
 }
 
 void SdlGraphics::Present() {
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // A buzz on a device without a rumble motor shakes the picture instead.
+  const Vector2 nudge = Device::NudgeOffset();
+  const SDL_Point shift{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y))};
+  // The frame covers the whole window unless it is shaken aside.
+  if (!frame_ || shift.x != 0 || shift.y != 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   if (frame_) {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    // A buzz on a device without a rumble motor shakes the picture instead.
-    const Vector2 nudge = Device::NudgeOffset();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect dest{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y)), outW,
-                        outH};
+    const SDL_Rect dest{shift.x, shift.y, outW, outH};
     SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
   }
@@ -531,6 +594,11 @@ void SdlGraphics::DrawPolyline(const std::vector<Vector2>& points, float width, 
     Hash(static_cast<uint64_t>(std::lround(std::clamp(width * view_.ppu * 4, 0.f, 1e9f))));
     Hash(color);
     for (const Vector2& p : points) Hash(p);
+    if (part_) {
+      const float half = width * view_.ppu / 2;
+      Grow(part_->minX - half, part_->minY - half);
+      Grow(part_->maxX + half, part_->maxY + half);
+    }
     return;
   }
   std::vector<Vector2> pixels;
@@ -562,7 +630,14 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
     Hash(style.lineSpacing);
     Hash(static_cast<uint64_t>(style.fontStyle) << 8 | static_cast<uint64_t>(style.align) << 4 |
          static_cast<uint64_t>(style.verticalAlign) << 1 | (style.wrap ? 1u : 0u));
-    return Hash(box);
+    Hash(box);
+    // Glyphs may reach past a box too small for them: a margin of a line.
+    if (part_) {
+      const float line = style.fontSize * view_.ppu / Screen::kUnitsPerWorldUnit * 1.5f;
+      Grow(part_->minX - line, part_->minY - line);
+      Grow(part_->maxX + line, part_->maxY + line);
+    }
+    return;
   }
   const float pxPerCanvasUnit = view_.ppu / Screen::kUnitsPerWorldUnit;
   const int pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize * pxPerCanvasUnit)), 1, 512);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/SdlText.h"
 #include "engine/render/Graphics.h"
@@ -37,6 +38,10 @@ class SdlGraphics final : public Graphics {
   // A hash of everything the next frame would show, worked out without
   // drawing: the same value means the same picture as the last frame drawn.
   uint64_t FrameSignature();
+  // Draws again only the part of the frame texture that changed since it was
+  // last drawn, as the latest FrameSignature saw it: the whole frame when
+  // anything but the main camera's drawables changed.
+  void RenderChanges();
   // Shows the frame texture in the window.
   void Present();
   // Frames drawn into the frame texture since the renderer was made.
@@ -77,6 +82,9 @@ class SdlGraphics final : public Graphics {
   // The key of a never-cleared texture camera's target in the current view.
   uint64_t KeptKey(const RenderTexture& texture) const;
   void DrawCamera(const Camera* camera);
+  // The main camera's pass of RenderFrame, drawn only inside region (the
+  // whole target when null).
+  void DrawMainPass(const SDL_Rect* region);
   void RenderTextureCamera(Camera* camera);
   // The main camera's view of the window, above the banner strip.
   void SetMainView(int* outW, int* outH, int* banner);
@@ -87,6 +95,7 @@ class SdlGraphics final : public Graphics {
   void Hash(const Quad& q);
   void Hash(const Texture* texture);
   void Hash(const SpriteDraw& d);
+  void Grow(float x, float y);  // widens the current part's pixel bounds
   SDL_Texture* GpuTexture(const Texture& texture);
   SDL_Texture* SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
   SDL_Texture* Placeholder();
@@ -117,6 +126,15 @@ class SdlGraphics final : public Graphics {
   bool software_ = false;
   bool stale_ = false;             // the scene moved on since the frame texture was drawn
   uint64_t* signature_ = nullptr;  // while set, the draw calls hash into it instead of drawing
+  // What one drawable of the main camera showed: its hash and the pixels it
+  // covers (y down). The frame texture holds shownParts_.
+  struct Part {
+    uint64_t hash = 0;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  };
+  Part* part_ = nullptr;  // the part being hashed, while the main camera is
+  std::vector<Part> parts_, shownParts_;
+  uint64_t viewHash_ = 0, shownViewHash_ = 0;  // everything else: view, texture cameras, nudge
   long long framesDrawn_ = 0;
   uint64_t keptTarget_ = 0;                                          // see KeptTargetKey
   std::unordered_map<uint64_t, SDL_Texture*> gpuTextures_;           // render textures by id

@@ -103,8 +103,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   }
   SDL_RendererInfo info;
   // Headless frames are never presented, so they never wait for a display.
+  // The software renderer takes the vsync flag but never waits: its frames
+  // are paced by sleeping, like those without vsync.
   if (!options.headless && SDL_GetRendererInfo(p->renderer_, &info) == 0)
-    p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string(info.name) != "software";
   p->graphics_ = std::make_unique<SdlGraphics>(p->renderer_);
   if (options.headless && SDL_GL_GetCurrentContext())
     p->glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -307,9 +309,13 @@ void SdlPlatform::Render() {
   if (minimised_) return;
   const uint64_t signature = graphics_->FrameSignature();
   if (!redrawWindow_ && signature == shownSignature_) return;
-  redrawWindow_ = false;
   shownSignature_ = signature;
-  graphics_->RenderFrame();
+  // Only what changed is drawn again, unless the window lost its picture.
+  if (redrawWindow_)
+    graphics_->RenderFrame();
+  else
+    graphics_->RenderChanges();
+  redrawWindow_ = false;
   presentThisFrame_ = true;
 }
 

@@ -8,10 +8,10 @@ ReferenceChecker::ReferenceChecker(std::string where, const InTree& inTree, bool
                                    std::vector<std::string>& problems)
     : where_(std::move(where)), inTree_(inTree), emptyIsProblem_(emptyIsProblem), problems_(problems) {}
 
-std::string ReferenceChecker::Named(const char* name) const { return name ? where_ + "." + name : where_; }
+std::string ReferenceChecker::PathOf(const char* name) const { return name ? where_ + "." + name : where_; }
 
 void ReferenceChecker::Ref(const char* name, RefSlot& slot) {
-  const std::string field = Named(name);
+  const std::string field = PathOf(name);
   if (slot.IsDangling()) {
     problems_.push_back(field + ": refers to a destroyed object");
     return;
@@ -26,7 +26,7 @@ void ReferenceChecker::Ref(const char* name, RefSlot& slot) {
 }
 
 void ReferenceChecker::Array(const char* name, ArraySlot& slot) {
-  const std::string field = Named(name);
+  const std::string field = PathOf(name);
   for (size_t i = 0; i < slot.Size(); ++i) {
     ReferenceChecker element(field + "[" + std::to_string(i) + "]", inTree_, emptyIsProblem_, problems_);
     slot.VisitElement(i, element);
@@ -34,7 +34,7 @@ void ReferenceChecker::Array(const char* name, ArraySlot& slot) {
 }
 
 void ReferenceChecker::Struct(const char* name, const std::function<void(FieldVisitor&)>& fields) {
-  ReferenceChecker record(Named(name), inTree_, emptyIsProblem_, problems_);
+  ReferenceChecker record(PathOf(name), inTree_, emptyIsProblem_, problems_);
   fields(record);
 }
 

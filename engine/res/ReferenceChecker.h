@@ -33,7 +33,7 @@ class ReferenceChecker final : public FieldVisitor {
   using FieldVisitor::Field;
 
  private:
-  std::string Named(const char* name) const;
+  std::string PathOf(const char* name) const;
 
   std::string where_;
   const InTree& inTree_;

@@ -164,6 +164,35 @@ TEST_F(SdlGraphicsTest, FrameSignatureMovesWithEveryVisibleChangeOnly) {
   }
 }
 
+// A window draws again only the part that changed; the picture must be the
+// one a whole frame would give.
+TEST_F(SdlGraphicsTest, DrawingOnlyTheChangesGivesTheWholeFramesPicture) {
+  SdlGraphics& g = SdlPlatform::Live()->graphics();
+  Square({-2, 2}, Color(0, 0, 1), 2);
+  SpriteRenderer* mover = Square({0, 0}, Color(1, 0, 0));
+  SpriteRenderer* fader = Square({2, -2}, Color(0, 1, 0));
+  g.FrameSignature();
+  g.RenderFrame();
+  const std::function<void()> changes[] = {
+      [&] {
+        mover->transform()->SetPosition({-1.5f, 1.5f, 0});
+      },  // over the blue square
+      [&] {
+        mover->transform()->SetPosition({0.3f, -0.2f, 0});
+      },
+      [&] { fader->color = Color(0, 1, 0, 0.25f); },
+      [&] { mover->gameObject()->SetActive(false); },  // the list of parts changes
+  };
+  for (const auto& change : changes) {
+    change();
+    g.FrameSignature();
+    g.RenderChanges();
+    const Pixels partial = g.ReadScreen();
+    g.RenderFrame();
+    EXPECT_EQ(partial.rgba, g.ReadScreen().rgba);
+  }
+}
+
 TEST_F(SdlGraphicsTest, HigherSortingOrderDrawsOnTopThenHierarchyOrder) {
   SpriteRenderer* first = Square({0, 0}, Color(1, 0, 0));
   Square({0, 0}, Color(0, 1, 0));
