@@ -5,4 +5,6 @@
 void BaseLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("levelType", levelType);
   v.Field("levelComment", levelComment);
+  v.Field("tutorial", tutorial);
+  v.Field("hintLesson", hintLesson);
 }

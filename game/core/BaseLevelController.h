@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "game/core/LevelType.h"
 #include "game/core/Par.h"
 #include "game/ui/BaseUIComp.h"
 
@@ -18,8 +17,16 @@ class BaseLevelController : public BaseUIComp {
  public:
   using AfterCheck = std::function<void(bool)>;
 
-  LevelType levelType = LevelType::Draw;  // the tool used on this level
-  std::string levelComment;               // the riddle's question, shown under the level number
+  std::string levelComment;  // the riddle's question, shown under the level number
+  // The level teaches its kind's tool: the tutorial hand shows the gesture
+  // from the start, with the hint shown and the hint button put away.
+  bool tutorial = false;
+  // The level teaches the hint button: the hand points at it and stays.
+  bool hintLesson = false;
+  // The kind's name as older level files state it ("Draw"). The root's
+  // component type decides the kind; the level checker reports a name that
+  // disagrees with it. Empty in files that leave it out.
+  std::string levelType;
 
   // Puts the level into its starting state (question shown, hint and solution hidden).
   virtual void OnLevelStart() = 0;

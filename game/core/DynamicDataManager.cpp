@@ -53,14 +53,17 @@ void DynamicDataManager::SetCurPlayingLevel(int value) {
   engine::Prefs::SetInt(kCurPlayingLevelKey, curPlayingLevel);
 }
 
-// The scene's level count must match the level screens that ship; when it
-// does not, play the ones that are there, so no number leads nowhere.
+// The levels are the level screens that ship, Level1 on without a gap. A
+// scene that still states a count must match them; when it does not, one
+// error line, and the ones that are there are played, so no number leads
+// nowhere.
 void DynamicDataManager::CheckLevelCount() {
   if (!GameplayManager::Ins) {
     engine::Log::Error("DynamicDataManager: no GameplayManager; the level count is not checked");
     return;
   }
   const int found = GameplayManager::Ins->CountLevels(kMostLevels);
+  if (totalLevelNum == 0 && found > 0) totalLevelNum = found;  // no count stated: the files decide
   if (found == totalLevelNum) return;
   if (found == 0) {
     engine::Log::Error("DynamicDataManager: no level screen loads (Levels/Level1 is missing); keeping " +

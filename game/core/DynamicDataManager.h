@@ -9,7 +9,7 @@ class DynamicDataManager : public engine::Component {
  public:
   static inline DynamicDataManager* Ins = nullptr;
 
-  int totalLevelNum = 0;         // levels 1..totalLevelNum exist
+  int totalLevelNum = 0;         // levels 1..totalLevelNum exist; 0 in the scene: counted from the files
   bool isSetStartLevel = false;  // every start overwrites the progress with startLevel
   int startLevel = 36;
   bool IsLoaded = false;  // the stored progress has been read

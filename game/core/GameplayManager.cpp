@@ -96,13 +96,12 @@ void GameplayManager::CreateLevel(int level) {
     return;
   }
   curLevel = created;
-  curLevelType = created->levelType;
   // Sized for the window before anything reads its positions.
   if (PictureFit::Ins) PictureFit::Ins->Fit(*created);
   created->OnLevelStart();
 
   if (PlayerController::Ins)
-    PlayerController::Ins->OnStartLevel(curLevelType);
+    PlayerController::Ins->OnStartLevel();
   else
     engine::Log::Error("GameplayManager.CreateLevel: no PlayerController; touches will not reach the level");
 
@@ -153,10 +152,9 @@ void GameplayManager::AfterCheck(bool solved) {
   if (engine::GameObject* hand = HintHand.Get()) {
     if (!hand->activeInHierarchy()) hand->SetActive(true);
   }
-  if (curLevelType != LevelType::Scan) Vibrate();
+  Vibrate();
   if (Failed.HasSubscribers()) Failed.Raise();
-  // The lose mark's flash: a scan level's every early find counts as failed.
-  if (curLevelType != LevelType::Scan && CheckFailed.HasSubscribers()) CheckFailed.Raise();
+  if (CheckFailed.HasSubscribers()) CheckFailed.Raise();
 }
 
 void GameplayManager::RecordWin() {

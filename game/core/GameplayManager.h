@@ -14,7 +14,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/core/BaseLevelController.h"
-#include "game/core/LevelType.h"
 #include "game/core/Par.h"
 
 namespace engine {
@@ -28,8 +27,7 @@ class GameplayManager : public engine::Component {
   engine::Event<> Win;                   // the live level was won
   engine::Event<float> Lose;             // a wrong item; seconds the game over shows
   engine::Event<float, bool> UpdateBar;  // progress 0..1, and whether to animate
-  // The level answered a check with "not solved" (not raised on scan levels,
-  // whose finds below the count are no failure): the screen shows its mark.
+  // The level answered a check with "not solved": the screen shows its mark.
   engine::Event<> CheckFailed;
   // A level was made and started, by any path (next, previous, replay, go
   // to, the first open): screens put themselves back to a level's start.
@@ -39,9 +37,8 @@ class GameplayManager : public engine::Component {
   // A check of the live level failed (a wrong stroke, a wrong item).
   engine::Event<> Failed;
 
-  engine::Handle<BaseLevelController> curLevel;  // the live level screen, or none
-  int curLevelIndex = 0;                         // number of the level on screen, from 1
-  LevelType curLevelType = LevelType::Draw;
+  engine::Handle<BaseLevelController> curLevel;   // the live level screen, or none
+  int curLevelIndex = 0;                          // number of the level on screen, from 1
   engine::Handle<engine::Transform> levelParent;  // set by the gameplay screen when it opens
   bool IsVibrateOn = true;
   bool IsWin = false;

@@ -9,8 +9,10 @@
 //   // game/kinds/scan/ScanLevelKind.cpp
 //   const bool kKind = LevelKinds::Register({
 //       .controller = "ScanLevelController",
-//       .levelType = LevelType::Scan,
-//       .makeTool = [] { return std::make_unique<ScanTool>(); },
+//       .name = "Scan",
+//       .makeTool = [] { return std::make_unique<LensTool>(); },
+//       .background = "Scan",
+//       .tutorialHand = PlayScanHand,
 //       .validate = ValidateScan,
 //       .wrongGestures = ScanWrongGestures,
 //   });
@@ -25,10 +27,10 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "game/core/LevelType.h"
 
 class BaseLevelController;
 class TouchTool;
+class TutorialController;
 
 // A gesture the level checker plays through the real input queue: finger 0
 // lands on the first point, passes every point and lifts at the last one.
@@ -56,7 +58,7 @@ struct CheckPart {
 // line per problem; the level fails with any.
 struct LevelCheck {
   const BaseLevelController& level;
-  int number = 0;  // the level's number, for kinds that care (tutorial levels)
+  int number = 0;  // the level's number, for problem lines
   std::vector<std::string> problems;
 
   void Problem(std::string line) { problems.push_back(std::move(line)); }
@@ -65,10 +67,18 @@ struct LevelCheck {
 struct LevelKind {
   // Registered component type of the level root: "DrawLevelController".
   std::string controller = {};
-  // The levelType its levels carry (a mismatch is a checker problem).
-  LevelType levelType = LevelType::Draw;
+  // The kind's name: "Draw". Older level files state it as "levelType";
+  // one that names another kind is a checker problem.
+  std::string name = {};
   // The tool that plays the kind; a new one for every level armed.
   std::function<std::unique_ptr<TouchTool>()> makeTool = {};
+  // The gameplay screen's background behind the kind's levels: the name of
+  // one of its GameTypeBg pictures ("Draw"). Empty: none is shown.
+  std::string background = {};
+  // The tutorial hand's lesson on a level marked "tutorial": shows on the
+  // live level how the kind's tool is used, through the hand's own moves
+  // (TutorialController). Empty: the kind teaches nothing.
+  std::function<void(TutorialController&, BaseLevelController&)> tutorialHand = {};
 
   // --- Level checker hooks (each may be left empty) ---
   // The kind's own data: required fields, layers, counts, indexes. Runs on

@@ -20,6 +20,7 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
+#include "game/kinds/LevelKind.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
@@ -60,7 +61,6 @@ constexpr float kFailMarkPopSeconds = 0.3f;
 constexpr float kFailMarkSeconds = 0.9f;
 constexpr int kNextPressesPerHintHand = 4;
 constexpr float kNoticeSeconds = 2.5f;
-constexpr int kHintTeachingLevel = 3;
 
 template <class T>
 void SetShown(const engine::Handle<T>& h, bool shown) {
@@ -147,7 +147,7 @@ void GameplayUIController::Init(const InitParams& initParams) {
   StopEffects();
   SetShown(HintHand, false);
   HideTutorialHand();
-  StartTutorial(manager->curLevelIndex);
+  StartTutorial();
 }
 
 void GameplayUIController::Start() {
@@ -186,12 +186,19 @@ void GameplayUIController::UpdateLevelUI() {
   if (engine::Text* t = LevelText.Get())
     t->text = Strings::Format("level.title", {std::to_string(manager->curLevelIndex)}, "LEVEL {0}");
 
-  const int kind = static_cast<int>(manager->curLevelType);
-  for (const auto& bg : GameTypeBg) SetShown(bg, false);
-  if (kind >= 0 && kind < static_cast<int>(GameTypeBg.size()))
-    SetShown(GameTypeBg[kind], true);
-  else
-    engine::Log::Error("GameplayUIController: no background for level kind " + std::to_string(kind));
+  // The level's kind names its background among GameTypeBg.
+  const BaseLevelController* live = manager->curLevel.Get();
+  const LevelKind* kind = live ? LevelKinds::For(*live) : nullptr;
+  const std::string background = kind ? kind->background : std::string();
+  bool shown = false;
+  for (const auto& bg : GameTypeBg) {
+    const bool mine = !background.empty() && bg && bg->gameObject()->name == background;
+    SetShown(bg, mine && !shown);
+    shown = shown || mine;
+  }
+  if (kind && !shown)
+    engine::Log::Error("GameplayUIController: no background \"" + background + "\" for a " +
+                       live->TypeName());
 
   if (engine::Text* t = LevelCommentText.Get()) {
     BaseLevelController* level = manager->curLevel.Get();
@@ -234,40 +241,24 @@ void GameplayUIController::ClearWinMarks() {
   SetShown(NextButton, false);
 }
 
-void GameplayUIController::StartTutorial(int level) {
+void GameplayUIController::StartTutorial() {
   GameplayManager* manager = GameplayManager::Ins;
   BaseLevelController* current = manager ? manager->curLevel.Get() : nullptr;
   TutorialController* hand = TutorialHand.Get();
   if (!current || !hand) return;
 
-  if (level == kHintTeachingLevel) {
+  if (current->hintLesson) {
     hand->gameObject()->SetActive(true);
     engine::Button* hint = HintButton.Get();
     hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
     if (engine::Accessibility::reducedMotion) hand->HoldStill();
     return;
   }
-  void (TutorialController::*play)(BaseLevelController*) = nullptr;
-  switch (level) {
-    case 1:
-      play = &TutorialController::PlayMoveTutorial;
-      break;
-    case 2:
-      play = &TutorialController::PlayEraseTutorial;
-      break;
-    case 4:
-      play = &TutorialController::PlayDrawTutorial;
-      break;
-    case 10:
-      play = &TutorialController::PlayScanTutorial;
-      break;
-    default:
-      return;
-  }
+  if (!current->tutorial) return;
   SetShown(HintButton, false);
   current->OnUseHint();
   hand->gameObject()->SetActive(true);
-  (hand->*play)(current);
+  hand->PlayForLevel(current);
   if (engine::Accessibility::reducedMotion) hand->HoldStill();
 }
 
@@ -304,7 +295,7 @@ void GameplayUIController::FinishLevelChange(bool countHintHand) {
     }
   }
   // A player who has solved every riddle needs no lesson on the way round again.
-  if (!wrappedToFirst) StartTutorial(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
+  if (!wrappedToFirst) StartTutorial();
   wrappedToFirst = false;
 }
 
@@ -400,7 +391,7 @@ void GameplayUIController::OnHintButtonClick() {
   BaseLevelController* level = manager ? manager->curLevel.Get() : nullptr;
   if (!level) return;
   if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
-  if (manager->curLevelIndex == kHintTeachingLevel) {
+  if (level->hintLesson) {
     if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
     HideTutorialHand();
     SetShown(HintButton, false);

@@ -34,7 +34,7 @@ class GameplayUIController : public BaseUIMenu {
   engine::Handle<engine::Button> SettingButton;
   engine::Handle<engine::Button> HintButton;
   engine::Handle<engine::Button> NextButton;
-  std::vector<engine::Handle<engine::Image>> GameTypeBg;  // indexed by LevelType
+  std::vector<engine::Handle<engine::Image>> GameTypeBg;  // one per background a kind names, by object name
   engine::Handle<engine::Image> CheckIcon;
   engine::Handle<engine::Image> LoseIcon;
   engine::Handle<engine::Transform> LevelParent;
@@ -110,7 +110,7 @@ class GameplayUIController : public BaseUIMenu {
   void ClearWinMarks();
   void ReturnTutorialHand();
   void HideTutorialHand();
-  void StartTutorial(int level);
+  void StartTutorial();
   void FinishLevelChange(bool countHintHand);
   void OnLevelCreated();
   void GiveBoughtHint();

@@ -91,14 +91,13 @@ bool PlayerController::IsToolSoundPlaying() const {
 // ---------------------------------------------------------------------------
 // Arming and ending
 
-void PlayerController::OnStartLevel(LevelType levelType) {
+void PlayerController::OnStartLevel() {
   IsClear = false;
   IsTouched = false;
   lineLong = 0;
   numPointPass = 0;
   IsPlaying = true;
   IsWin = false;
-  curLevelType = levelType;
   StopToolSound();  // a stroke of the previous level may still be sounding
   ClearLines();
   armedTool_.reset();
@@ -110,12 +109,6 @@ void PlayerController::OnStartLevel(LevelType levelType) {
     return Disarm();
   }
   const LevelKind* kind = LevelKinds::For(*level);
-  if (kind && kind->levelType != levelType) {
-    engine::Log::Error("PlayerController: the level \"" + level->gameObject()->name + "\" is a " +
-                       level->TypeName() + " (a " + LevelTypeName(kind->levelType) +
-                       " level), not a level of type " + LevelTypeName(levelType) + "; the tools stay off");
-    return Disarm();
-  }
   if (!kind) {
     // The level shows but takes no touches; the level checker reports such a
     // level as failed.

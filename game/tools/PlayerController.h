@@ -13,7 +13,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
-#include "game/core/LevelType.h"
 #include "game/core/Par.h"
 #include "game/tools/TouchTool.h"
 
@@ -47,8 +46,8 @@ class PlayerController : public engine::Component {
   bool IsWin = false;      // the level has been ended by GameplayManager
   float lineLong = 0;      // length of the current pen stroke, level units (game/levels/LevelSpace.h)
 
-  // Arms the tools for a new level of the given kind.
-  void OnStartLevel(LevelType levelType);
+  // Arms the tools for the live level, with the tool its kind plays.
+  void OnStartLevel();
   // Stops all input until the next OnStartLevel.
   void OnEndLevel();
   // Takes input again and empties both stroke lines; IsWin stays as it is.
@@ -56,7 +55,6 @@ class PlayerController : public engine::Component {
 
   // Read-only views for the level checker, the tutorial and tests.
   int numPointPassCount() const { return numPointPass; }
-  LevelType currentLevelType() const { return curLevelType; }
   engine::Transform* toolTransform() const { return tool.Get(); }
   engine::RenderTexture* eraseRenderTexture() const { return eraseTexture.get(); }
   std::shared_ptr<engine::RenderTexture> eraseRenderTextureShared() const { return eraseTexture; }
@@ -117,7 +115,6 @@ class PlayerController : public engine::Component {
   // The tools stay off for this level (after the reason was logged).
   void Disarm();
 
-  LevelType curLevelType = LevelType::Draw;
   std::unique_ptr<TouchTool> armedTool_;                // made by the armed level's kind
   engine::Handle<engine::Transform> tool;               // what follows the finger
   std::shared_ptr<engine::RenderTexture> eraseTexture;  // screen-sized, EraseCam draws into it

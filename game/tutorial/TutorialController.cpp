@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
@@ -15,20 +14,12 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/draw/DrawLevelController.h"
-#include "game/kinds/erase/EraseLevelController.h"
-#include "game/kinds/move/MoveLevelController.h"
-#include "game/kinds/scan/LensTool.h"
-#include "game/kinds/scan/ScanLevelController.h"
-#include "game/levels/LevelSpace.h"
-#include "game/tools/PlayerController.h"
+#include "game/kinds/LevelKind.h"
 
 namespace {
 
 const bool kRegistered = engine::RegisterComponent<TutorialController>("TutorialController");
 
-// The level that teaches the hint button: its hand keeps bobbing under a finger.
-constexpr int kHintTeachingLevel = 3;
 // The hint hand bobs between these heights above the hint button, world units.
 constexpr float kHintLow = 0.5f;
 constexpr float kHintHigh = 0.75f;
@@ -37,8 +28,14 @@ constexpr float kHintAngle = 135.f;
 
 int CurrentLevelNumber() { return GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0; }
 
+// The hint button's lesson keeps bobbing under a finger.
+bool OnHintLesson() {
+  const BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  return level && level->hintLesson;
+}
+
 std::string Describe(const BaseLevelController* level) {
-  return "level " + std::to_string(CurrentLevelNumber()) + " (" + LevelTypeName(level->levelType) + ")";
+  return "level " + std::to_string(CurrentLevelNumber()) + " (" + level->TypeName() + ")";
 }
 
 }  // namespace
@@ -67,102 +64,53 @@ void TutorialController::SetHandLook(float alpha) {
   }
 }
 
-void TutorialController::PlayForKind(BaseLevelController* level) {
-  switch (level->levelType) {
-    case LevelType::Erase:
-      PlayEraseTutorial(level);
-      break;
-    case LevelType::Draw:
-      PlayDrawTutorial(level);
-      break;
-    case LevelType::Scan:
-      PlayScanTutorial(level);
-      break;
-    case LevelType::Move:
-      PlayMoveTutorial(level);
-      break;
+void TutorialController::PlayForLevel(BaseLevelController* level) {
+  if (!level) return;
+  isTutorialOn = true;
+  const LevelKind* kind = LevelKinds::For(*level);
+  if (!kind || !kind->tutorialHand) {
+    engine::Log::Info("TutorialController: " + Describe(level) + " has no tutorial hand to show");
+    return;
   }
+  kind->tutorialHand(*this, *level);
 }
 
-// The hand fades in on the first pass point, traces all of them in order
-// while the erase line follows it (so the picture is rubbed away behind the
-// hand, as the eraser would), fades out and wipes its trail.
-void TutorialController::PlayEraseTutorial(BaseLevelController* level) {
-  if (!level) return;
-  if (level->levelType != LevelType::Erase) {
-    engine::Log::Error("TutorialController: the erase tutorial was asked for " + Describe(level) +
-                       "; showing that level's own tutorial");
-    PlayForKind(level);
-    return;
-  }
-  isTutorialOn = true;
-  auto* erase = dynamic_cast<EraseLevelController*>(level);
-  std::vector<engine::Vector3> path;
-  if (erase)
-    for (const auto& point : erase->Point)
-      if (engine::CircleCollider2D* c = point.Get()) path.push_back(c->transform()->position());
-  if (path.empty()) {
-    engine::Log::Info("TutorialController: " + Describe(level) + " has no pass points to trace");
-    return;
-  }
-  engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr;
-  if (!line) engine::Log::Error("TutorialController: no erase line; the hand traces without a trail");
-  eraseTrail.Reset(line);
-
+void TutorialController::PlayTrace(const std::vector<engine::Vector3>& path, engine::LineRenderer* trail) {
+  if (path.empty()) return;
+  eraseTrail.Reset(trail);
   engine::Image* picture = hand.Get();
   SetHandLook(0);
   engine::Sequence sequence = engine::Tweens::MakeSequence();
   const engine::Handle<engine::Transform> self(transform());
-  const engine::Handle<engine::LineRenderer> trail(line);
+  const engine::Handle<engine::LineRenderer> line(trail);
   if (picture)
     sequence.Append(
-        engine::FadeTo(picture, 1, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([self, trail] {
-          if (self && trail) trail->SetPositions({self->position(), self->position()});
+        engine::FadeTo(picture, 1, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([self, line] {
+          if (self && line) line->SetPositions({self->position(), self->position()});
         }));
   transform()->SetLocalRotation(0);
   transform()->SetPosition(path.front());
   const std::vector<engine::Vector3> ahead(path.begin() + 1, path.end());
   sequence.Append(engine::Tweens::Path(transform(), ahead.empty() ? path : ahead, kEraseSeconds)
                       .SetEase(engine::Ease::Linear)
-                      .OnUpdate([self, trail] {
-                        if (self && trail) trail->AddPoint(self->position());
+                      .OnUpdate([self, line] {
+                        if (self && line) line->AddPoint(self->position());
                       }));
   if (picture)
-    sequence.Append(
-        engine::FadeTo(picture, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([trail] {
-          if (trail) trail->Clear();
-        }));
+    sequence.Append(engine::FadeTo(picture, 0, kFadeSeconds).SetEase(engine::Ease::Linear).OnComplete([line] {
+      if (line) line->Clear();
+    }));
   sequence.SetLoops(-1, engine::LoopType::Restart);
   tutorialTween = sequence;
 }
 
-// The hand moves under the level's hint and follows its line for ever,
-// drawn above the level so the hint's own pictures cannot cover it.
-void TutorialController::PlayDrawTutorial(BaseLevelController* level) {
-  if (!level) return;
-  if (level->levelType != LevelType::Draw) {
-    engine::Log::Error("TutorialController: the draw tutorial was asked for " + Describe(level) +
-                       "; showing that level's own tutorial");
-    PlayForKind(level);
-    return;
-  }
-  isTutorialOn = true;
-  auto* draw = dynamic_cast<DrawLevelController*>(level);
-  engine::GameObject* hint = draw ? draw->Hint.Get() : nullptr;
-  engine::Transform* lineObject =
-      hint && hint->transform()->childCount() > 0 ? hint->transform()->GetChild(0) : nullptr;
-  engine::LineRenderer* line =
-      lineObject ? lineObject->gameObject()->GetComponent<engine::LineRenderer>() : nullptr;
-  if (!line || line->positionCount() == 0) {
-    engine::Log::Info("TutorialController: " + Describe(level) + " has no hint line to follow");
-    return;
-  }
+void TutorialController::PlayAlongLine(engine::Transform& under, const std::vector<engine::Vector3>& points) {
+  if (points.empty()) return;
   // The parent outside the level is the one to return to: a restart after a
-  // touch finds the hand under the hint already.
+  // touch finds the hand under the level already.
   if (!preParent) preParent.Reset(transform()->parent());
   SetHandLook(1);
-  transform()->SetParent(hint->transform(), true);
-  const std::vector<engine::Vector3>& points = line->positions();
+  transform()->SetParent(&under, true);
   transform()->SetLocalRotation(0);
   transform()->SetLocalPosition(points.front());
   const std::vector<engine::Vector3> ahead(points.begin() + 1, points.end());
@@ -171,7 +119,7 @@ void TutorialController::PlayDrawTutorial(BaseLevelController* level) {
                       .SetLoops(-1, engine::LoopType::Restart);
 }
 
-void TutorialController::PlayTravelTutorial(engine::Vector3 from, engine::Vector3 to) {
+void TutorialController::PlayTravel(engine::Vector3 from, engine::Vector3 to) {
   engine::Image* picture = hand.Get();
   SetHandLook(0);
   transform()->SetPosition(from);
@@ -183,51 +131,6 @@ void TutorialController::PlayTravelTutorial(engine::Vector3 from, engine::Vector
   if (picture) sequence.Append(engine::FadeTo(picture, 0, kFadeSeconds).SetEase(engine::Ease::Linear));
   sequence.SetLoops(-1, engine::LoopType::Restart);
   tutorialTween = sequence;
-}
-
-// The lens hand: from the lens to the first item to find.
-void TutorialController::PlayScanTutorial(BaseLevelController* level) {
-  if (!level) return;
-  if (level->levelType != LevelType::Scan) {
-    engine::Log::Error("TutorialController: the scan tutorial was asked for " + Describe(level) +
-                       "; showing that level's own tutorial");
-    PlayForKind(level);
-    return;
-  }
-  isTutorialOn = true;
-  auto* scan = dynamic_cast<ScanLevelController*>(level);
-  engine::RectTransform* lens = scan ? scan->ScanTool.Get() : nullptr;
-  engine::Transform* item = scan && !scan->FindItem.empty() ? scan->FindItem.front().Get() : nullptr;
-  if (!lens || !item) {
-    engine::Log::Info("TutorialController: " + Describe(level) +
-                      " has no lens and item to show the scan with");
-    return;
-  }
-  // The lens floats above the finger, so the hand goes where the finger must
-  // be for the lens to cover the item.
-  const engine::Vector3 lift{0, LensTool::kLift * LevelSpace::LiveScale(), 0};
-  PlayTravelTutorial(lens->position() - lift, item->position() - lift);
-}
-
-// The drag hand: from the first item to the target it belongs on.
-void TutorialController::PlayMoveTutorial(BaseLevelController* level) {
-  if (!level) return;
-  if (level->levelType != LevelType::Move) {
-    engine::Log::Error("TutorialController: the move tutorial was asked for " + Describe(level) +
-                       "; showing that level's own tutorial");
-    PlayForKind(level);
-    return;
-  }
-  isTutorialOn = true;
-  auto* move = dynamic_cast<MoveLevelController*>(level);
-  engine::RectTransform* item = move && !move->MoveItem.empty() ? move->MoveItem.front().Get() : nullptr;
-  engine::GameObject* target = move ? move->WinPoint.Get() : nullptr;
-  if (!item || !target) {
-    engine::Log::Info("TutorialController: " + Describe(level) +
-                      " has no item and target to show the drag with");
-    return;
-  }
-  PlayTravelTutorial(item->position(), target->transform()->position());
 }
 
 // The hand points down at the hint button from just above it and bobs.
@@ -251,19 +154,19 @@ void TutorialController::PlayHintTutorial(engine::Transform* hintButton) {
 }
 
 void TutorialController::PauseTutorial() {
-  if (!tutorialTween.IsActive() || CurrentLevelNumber() == kHintTeachingLevel) return;
+  if (!tutorialTween.IsActive() || OnHintLesson()) return;
   gameObject()->SetActive(false);
   KillAnimation();
 }
 
 void TutorialController::ResumeTutorial() {
   GameplayManager* manager = GameplayManager::Ins;
-  if (!manager || manager->IsWin || !isTutorialOn || manager->curLevelIndex == kHintTeachingLevel) return;
+  if (!manager || manager->IsWin || !isTutorialOn || OnHintLesson()) return;
   BaseLevelController* level = manager->curLevel.Get();
   if (!level) return;
   KillAnimation();  // a touch can end without a pause before it (a move level's slide home)
   gameObject()->SetActive(true);
-  PlayForKind(level);
+  PlayForLevel(level);
   if (engine::Accessibility::reducedMotion) HoldStill();
 }
 

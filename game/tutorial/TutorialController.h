@@ -1,10 +1,13 @@
 #pragma once
-// The animated hand that shows how a level's tool is used on the first
-// levels: it traces the pass points to erase, follows the hint line to draw,
-// carries the lens to a hidden item, drags an item to its target, or bobs
-// above the hint button. Sits on the hand's object in the gameplay screen,
-// which starts the animation that fits the level and stops it on a win or a
-// loss; the touch tools pause it while a finger is down and resume it after.
+// The animated hand that shows how a level's tool is used on the levels
+// marked "tutorial", or bobs above the hint button on the "hintLesson" one.
+// Each kind says what its hand does (LevelKind::tutorialHand) with the moves
+// offered here: trace points leaving a trail, follow a line, travel from one
+// point to another. Sits on the hand's object in the gameplay screen, which
+// starts it and stops it on a win or a loss; the touch tools pause it while
+// a finger is down and resume it after.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -30,11 +33,19 @@ class TutorialController : public engine::Component {
   // draw animation switches on (the hand then draws above the level's hint).
   engine::Handle<engine::Image> hand;
 
-  void PlayEraseTutorial(BaseLevelController* level);
-  void PlayDrawTutorial(BaseLevelController* level);
-  void PlayScanTutorial(BaseLevelController* level);
-  void PlayMoveTutorial(BaseLevelController* level);
+  // The lesson of the level's own kind; a kind without one shows nothing.
+  void PlayForLevel(BaseLevelController* level);
   void PlayHintTutorial(engine::Transform* hintButton);
+
+  // The moves a kind's lesson is made of, each looping until stopped.
+  // Fades in on the first point, traces the rest in order while `trail`
+  // (may be null) follows the hand, fades out and wipes the trail.
+  void PlayTrace(const std::vector<engine::Vector3>& path, engine::LineRenderer* trail);
+  // Moves under `under` and follows the line's points (local to `under`) for
+  // ever, drawn above the level so the level's pictures cannot cover it.
+  void PlayAlongLine(engine::Transform& under, const std::vector<engine::Vector3>& points);
+  // Fades in at `from`, travels to `to`, fades out.
+  void PlayTravel(engine::Vector3 from, engine::Vector3 to);
   // A finger is down: hide the hand (not on the hint button's level).
   void PauseTutorial();
   // The touch is over: start the current level's animation again from its
@@ -53,10 +64,6 @@ class TutorialController : public engine::Component {
   void OnDisable() override;
 
  private:
-  // The lens and drag hands: fade in at `from`, travel to `to`, fade out.
-  void PlayTravelTutorial(engine::Vector3 from, engine::Vector3 to);
-  // The animation of the level's own kind, for a level given to the wrong one.
-  void PlayForKind(BaseLevelController* level);
   void SetHandLook(float alpha);
   void KillAnimation();
 

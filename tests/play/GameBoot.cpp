@@ -31,22 +31,17 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
-std::string FixtureText(int level, LevelType kind) {
+// Levels 1, 2, 4 and 10 teach a tool and level 3 the hint button, as the shipped ones do.
+std::string FixtureText(int level) {
+  const bool tutorial = level == 1 || level == 2 || level == 4 || level == 10;
   return R"({"version": 1, "name": "Level)" + std::to_string(level) +
          R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "TestLevelController", "levelType": )" +
-         std::to_string(static_cast<int>(kind)) + R"(, "levelComment": "Riddle number )" +
-         std::to_string(level) + R"(", "need": 4}]})";
+  "components": [{"type": "TestLevelController", "tutorial": )" +
+         (tutorial ? "true" : "false") + R"(, "hintLesson": )" + (level == 3 ? "true" : "false") +
+         R"(, "levelComment": "Riddle number )" + std::to_string(level) + R"(", "need": 4}]})";
 }
 
 }  // namespace
-
-LevelType GameBoot::KindOf(int level) {
-  if (level == 1) return LevelType::Move;
-  if (level == 2) return LevelType::Erase;
-  if (level == 10) return LevelType::Scan;
-  return static_cast<LevelType>(level % 4);
-}
 
 void GameBoot::SetUp() {
   static std::atomic<int> counter{0};
@@ -90,7 +85,7 @@ void GameBoot::ServeLevel(int level, const std::string& json) {
 
 void GameBoot::Boot(int levels, const std::function<void()>& configure) {
   for (int n = 1; n <= levels; ++n) {
-    ServeLevel(n, FixtureText(n, KindOf(n)));
+    ServeLevel(n, FixtureText(n));
     if (HasFatalFailure()) return;
   }
   ASSERT_TRUE(engine::Scene::Active().Load("Game"));

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/res/Resources.h"
-#include "game/core/LevelType.h"
 #include "tests/play/TestLevelController.h"
 
 class GameBoot : public ::testing::Test {
@@ -53,9 +52,6 @@ class GameBoot : public ::testing::Test {
   std::string BarText() const;
   float BarFill() const;
   bool Shown(const std::string& path) const;
-
-  // Kind of fixture level n: 1 Move, 2 Erase, 10 Scan, the rest cycle.
-  static LevelType KindOf(int level);
 
   std::string folder;  // prefs, analytics and log of this test
   // The levels this test serves, by number.

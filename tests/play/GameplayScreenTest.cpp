@@ -135,15 +135,10 @@ TEST_F(GameplayScreen, HintHandComesBackEveryFourthNextPress) {
   EXPECT_EQ(pattern, "...H...H");
 }
 
-TEST_F(GameplayScreen, BackgroundMatchesTheLevelKind) {
+TEST_F(GameplayScreen, EveryLevelShowsItsQuestion) {
   BootToGameplay();
   for (int level = 1; level <= 12; ++level) {
     GoTo(std::to_string(level));
-    const auto& bgs = GameplayUIController::Ins->GameTypeBg;
-    ASSERT_EQ(bgs.size(), 4u);
-    for (int kind = 0; kind < 4; ++kind)
-      EXPECT_EQ(bgs[kind]->gameObject()->activeSelf(), kind == static_cast<int>(KindOf(level)))
-          << "level " << level << " background " << kind;
     EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, "Riddle number " + std::to_string(level));
   }
 }

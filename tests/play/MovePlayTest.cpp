@@ -48,7 +48,7 @@ const char* kRoot = R"("rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeD
 // A bone (right) and a sock (wrong) at the bottom, the dog's bowl at the top.
 std::string MoveFixture(const std::string& options) {
   return std::string(R"({"version": 1, "name": "MoveFixture", )") + kRoot + R"(,
-  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "Feed the dog!", )" +
+  "components": [{"type": "MoveLevelController", "levelComment": "Feed the dog!", )" +
          options +
          R"(, "Anim": "#Character", "WinPoint": "#Bowl", "Hint": "#Hint", "Win": "#Win", "Base": "#Base",
     "MoveItem": ["#Bone", "#Sock"]}],
@@ -61,7 +61,7 @@ std::string MoveFixture(const std::string& options) {
 // marker; the food at the bottom.
 std::string MultiMoveFixture() {
   return std::string(R"({"version": 1, "name": "MultiMoveFixture", )") + kRoot + R"(,
-  "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "Feed them all!",
+  "components": [{"type": "MultiMoveLevelController", "levelComment": "Feed them all!",
     "IsItemRemain": true, "ItemWinPos": [[-250, 400], [0, 400], [250, 400]],
     "ItemWinRos": [[0, 0], [0, 0], [0, 0]], "ItemWinScale": [[0.8, 0.8, 1], [0.8, 0.8, 1], [0.8, 0.8, 1]],
     "Anim": "#Character", "Win": "#Win", "Base": "#Base", "MoveItem": ["#Carrot", "#Bone", "#Fish"]}],
@@ -75,7 +75,7 @@ std::string MultiMoveFixture() {
 // Three snowballs to stack in order on the snowman's spot.
 std::string MultiSortFixture() {
   return std::string(R"({"version": 1, "name": "MultiSortFixture", )") + kRoot + R"(,
-  "components": [{"type": "MoveMultiSortLevelController", "levelType": 3, "levelComment": "Build the snowman!",
+  "components": [{"type": "MoveMultiSortLevelController", "levelComment": "Build the snowman!",
     "Anim": "#Character", "Item": "#Snowman", "Hint": "#Frame",
     "ItemSprites": ["levels/snowman_0", "levels/snowman_1", "levels/snowman_2", "levels/snowman_3"],
     "MoveItem": ["#Big", "#Middle", "#Small"]}],

@@ -22,7 +22,7 @@ using engine::Vector2;
 std::string ScanFixture(bool findItem, int numItem) {
   return R"({"version": 1, "name": "ScanFixture",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "Find them!",
+  "components": [{"type": "ScanLevelController", "levelComment": "Find them!",
     "numItem": )" +
          std::to_string(numItem) + R"(, "IsFindItem": )" + (findItem ? "true" : "false") + R"(,
     "Hint": "#World/Hint", "Base": "#World/Base", "Win": "#World/Win", "ScanTool": "#Lens",
@@ -145,8 +145,8 @@ TEST_F(ScanPlay, PlainScanWithNumItemFiveIsSolvedFourFramesAfterTheFirstReport) 
   Rest(45);
   ASSERT_EQ(Reports(), 1);
   EXPECT_FALSE(IsWin());
-  // Each failed report shows the hint hand but never buzzes on a scan level.
-  EXPECT_TRUE(GameplayManager::Ins->HintHand->activeSelf());
+  // A find short of the count is no failure: no hint hand, no buzz.
+  EXPECT_FALSE(GameplayManager::Ins->HintHand->activeSelf());
   Rest(3);
   EXPECT_FALSE(IsWin());
   Rest(1);

@@ -27,7 +27,7 @@ using engine::Vector2;
 // A straight path 4 units long along y = 0 (world units from the level root).
 constexpr const char* kDrawFixture = R"({"version": 1, "name": "DrawFixture",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "Draw along the path!",
+  "components": [{"type": "DrawLevelController", "levelComment": "Draw along the path!",
                   "minLength": 2, "maxLength": 3.5, "Hint": "#World/Hint", "Win": "#World/Win", "Base": "#World/Base"}],
   "children": [{"name": "World", "transform": {"scale": [128, 128]}, "children": [
     {"name": "Path", "layer": 7, "components": [{"type": "BoxCollider2D", "size": [4, 0.6]}]},
@@ -37,7 +37,7 @@ constexpr const char* kDrawFixture = R"({"version": 1, "name": "DrawFixture",
 // enough for one circle to cover both.
 constexpr const char* kEraseFixture = R"({"version": 1, "name": "EraseFixture",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "EraseLevelController", "levelType": 0, "levelComment": "Rub it away!",
+  "components": [{"type": "EraseLevelController", "levelComment": "Rub it away!",
                   "Point": ["#World/P0", "#World/P1", "#World/P2", "#World/P3", "#World/P4"],
                   "Hint": "#World/Hint", "Base": "#World/Base", "MaskObject": "#Mask"}],
   "children": [
@@ -197,18 +197,6 @@ TEST_F(ToolsPlay, CanceledTouchEndsTheStrokeWithoutAVerdict) {
   Stroke(At({{-1.5f, 0}, {1.0f, 0}}));
   EXPECT_TRUE(IsWin());
 }
-
-TEST_F(ToolsPlay, LevelOfTheWrongClassLeavesTheToolsOff) {
-  Open(kDraw);
-  Tools().OnStartLevel(LevelType::Erase);  // the live level is a draw level
-  EXPECT_FALSE(Tools().IsPlaying);
-  EXPECT_GE(engine::Log::CapturedErrors("not a level of type Erase"), 1);
-  Stroke(At({{-1.5f, 0}, {1.0f, 0}}));
-  EXPECT_FALSE(Tools().IsTouched);
-  EXPECT_FALSE(IsWin());
-}
-
-// --- the eraser -----------------------------------------------------------
 
 TEST_F(ToolsPlay, EraserStrokeOverEveryPointWins) {
   Open(kErase);

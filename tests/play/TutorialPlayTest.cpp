@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/erase/EraseLevelController.h"
 #include "game/kinds/move/MoveLevelController.h"
 #include "game/kinds/scan/LensTool.h"
 #include "game/kinds/scan/ScanLevelController.h"
@@ -86,7 +87,7 @@ class TutorialBot : public TutorialPlay, public ::testing::WithParamInterface<in
 TEST_P(TutorialBot, CopyingTheHandSolvesTheLevel) {
   BootAt(GetParam());
   ASSERT_TRUE(Hand().IsAnimating());
-  const bool erase = Level()->levelType == LevelType::Erase;
+  const bool erase = dynamic_cast<EraseLevelController*>(Level()) != nullptr;
   const std::vector<Vector2> path =
       erase ? WatchOnePass(TutorialController::kFadeSeconds, TutorialController::kEraseSeconds)
             : WatchOnePass(0, TutorialController::kDrawSeconds);
@@ -229,7 +230,7 @@ std::string MoveFixture() {
   };
   return std::string(R"({"version": 1, "name": "MoveTutorial",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "Feed the dog!",
+  "components": [{"type": "MoveLevelController", "levelComment": "Feed the dog!", "tutorial": true,
     "WinPoint": "#Bowl", "Hint": "#Hint", "Win": "#Win", "Base": "#Base", "MoveItem": ["#Bone", "#Sock"]}],
   "children": [{"name": "Hint", "rect": {}}, {"name": "Win"}, {"name": "Base"},
     {"name": "Bowl", "layer": 7, "rect": {"anchoredPosition": [0, 250]},
@@ -240,7 +241,7 @@ std::string MoveFixture() {
 std::string ScanFixture() {
   return R"({"version": 1, "name": "ScanTutorial",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "Find the star!",
+  "components": [{"type": "ScanLevelController", "levelComment": "Find the star!", "tutorial": true,
     "numItem": 1, "IsFindItem": true, "Hint": "#World/Hint", "Base": "#World/Base", "Win": "#World/Win",
     "ScanTool": "#Lens", "FindItem": ["#World/Items/Star"], "ItemBox": ["#Tray/Box0"]}],
   "children": [

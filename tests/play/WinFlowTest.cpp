@@ -161,13 +161,15 @@ TEST_F(WinFlow, ButtonsRestDuringTheWinPresentation) {
   EXPECT_EQ(LevelIndex(), 5);
 }
 
-TEST_F(WinFlow, FailedCheckShowsTheHintHandAndBuzzesExceptOnScan) {
+// Every failed verdict buzzes (a scan level gives none for a find short of
+// its count, so nothing there buzzes but a real failure).
+TEST_F(WinFlow, FailedCheckShowsTheHintHandAndBuzzes) {
   struct Case {
     int level;
     bool vibrateOn;
     int buzzes;
   };
-  for (const Case c : {Case{5, true, 2}, Case{5, false, 0}, Case{10, true, 0}}) {
+  for (const Case c : {Case{5, true, 2}, Case{5, false, 0}, Case{10, true, 2}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.vibrateOn ? " vibrate on" : " vibrate off"));
     TearDown();
     SetUp();

@@ -33,8 +33,6 @@ class DrawLevelController : public BaseLevelController {
   // to the clip's own last point. "" plays the clip as stored.
   std::string followStroke;
 
-  DrawLevelController() { levelType = LevelType::Draw; }
-
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/LineRenderer.h"
@@ -15,14 +16,13 @@
 #include "game/kinds/draw/MapTool.h"
 #include "game/kinds/draw/PenTool.h"
 #include "game/levels/checker/LevelValidation.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace {
 
 using engine::Vector2;
 using levelcheck::Fmt;
 
-// The level whose hint line the draw tutorial's hand follows.
-constexpr int kDrawTutorialLevel = 4;
 // Off the path: nothing within this distance of the point.
 constexpr float kOffPathRadius = 0.1f;
 // A finger is wide: the path reaches at least this far each side of its line.
@@ -78,7 +78,7 @@ void ValidateDraw(LevelCheck& check) {
     if (!(tool->pathWidth / 2 >= kLeastHalfWidth))
       check.Problem("the path on " + tool->gameObject()->name + " is " + Fmt(tool->pathWidth) +
                     " wide: a finger needs " + Fmt(2 * kLeastHalfWidth));
-  if (check.number == kDrawTutorialLevel) {
+  if (check.level.tutorial) {
     const engine::LineRenderer* line = draw->HintLine();
     if (!line || line->positionCount() < 2)
       check.Problem("the draw tutorial needs a line of two or more points on the first child of Hint");
@@ -122,10 +122,24 @@ std::vector<CheckPart> HintLineParts(const BaseLevelController& level) {
   return out;
 }
 
+// The hand moves under the level's hint and follows its line for ever.
+void PlayDrawHand(TutorialController& hand, BaseLevelController& level) {
+  const auto* draw = dynamic_cast<const DrawLevelController*>(&level);
+  engine::GameObject* hint = draw ? draw->Hint.Get() : nullptr;
+  const engine::LineRenderer* line = draw ? draw->HintLine() : nullptr;
+  if (!hint || !line || line->positionCount() == 0) {
+    engine::Log::Info("TutorialController: " + level.gameObject()->name + " has no hint line to follow");
+    return;
+  }
+  hand.PlayAlongLine(*hint->transform(), line->positions());
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "DrawLevelController",
-    .levelType = LevelType::Draw,
+    .name = "Draw",
     .makeTool = [] { return std::make_unique<PenTool>(); },
+    .background = "Draw",
+    .tutorialHand = PlayDrawHand,
     .validate = ValidateDraw,
     .defaultSolution = DrawSolution,
     .otherSolutions = DrawOtherRoutes,

@@ -36,8 +36,6 @@ class EraseLevelController : public BaseLevelController {
   // How long the cover takes to come back over a failed stroke, seconds.
   static constexpr float kCoverFadeSeconds = 0.3f;
 
-  EraseLevelController() { levelType = LevelType::Erase; }
-
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;

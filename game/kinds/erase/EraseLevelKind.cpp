@@ -6,10 +6,12 @@
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/erase/EraseLevelController.h"
@@ -17,6 +19,7 @@
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/LevelValidation.h"
 #include "game/tools/PlayerController.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace {
 
@@ -84,10 +87,29 @@ std::vector<CheckPart> ErasePoints(const BaseLevelController& level) {
   return out;
 }
 
+// The hand traces the pass points in order while the erase line follows it,
+// so the picture is rubbed away behind the hand as the eraser would.
+void PlayEraseHand(TutorialController& hand, BaseLevelController& level) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
+  std::vector<engine::Vector3> path;
+  if (erase)
+    for (const auto& point : erase->Point)
+      if (engine::CircleCollider2D* c = point.Get()) path.push_back(c->transform()->position());
+  if (path.empty()) {
+    engine::Log::Info("TutorialController: " + level.gameObject()->name + " has no pass points to trace");
+    return;
+  }
+  engine::LineRenderer* line = PlayerController::Ins ? PlayerController::Ins->EraseLine.Get() : nullptr;
+  if (!line) engine::Log::Error("TutorialController: no erase line; the hand traces without a trail");
+  hand.PlayTrace(path, line);
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "EraseLevelController",
-    .levelType = LevelType::Erase,
+    .name = "Erase",
     .makeTool = [] { return std::make_unique<EraserTool>(); },
+    .background = "Erase",
+    .tutorialHand = PlayEraseHand,
     .validate = ValidateErase,
     .wrongGestures = EraseWrongGestures,
     .parts = ErasePoints,

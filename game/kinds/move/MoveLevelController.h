@@ -35,8 +35,6 @@ class MoveLevelController : public BaseLevelController {
   engine::Handle<engine::GameObject> GameOver;                  // shown for a wrong item; may be unset
   float gameoverShowTime = 1.5f;                                // seconds
 
-  MoveLevelController() { levelType = LevelType::Move; }
-
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;

@@ -1,7 +1,7 @@
 // The move level and its two relatives as kinds, all played with the drag:
 // one item onto a target, several items each onto its own target, several
-// items in a fixed order. Registered in this order, so a level of type Move
-// whose root no kind knows (a test's own) is dragged too. The checker hooks
+// items in a fixed order. They share the drag, the background and (but for
+// the sorted one) the tutorial hand. The checker hooks
 // check the items, targets and lists each kind relies on, solve the level by
 // dragging the right items where they belong, and make sure a wrong item, a
 // wrong target or the wrong order does not win.
@@ -10,6 +10,7 @@
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
@@ -22,14 +23,12 @@
 #include "game/kinds/move/MoveMultiSortLevelController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/checker/KindCheckHelpers.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace {
 
 using engine::Vector2;
 using Items = std::vector<engine::Handle<engine::RectTransform>>;
-
-// The move tutorial of level 1 drags the first item to WinPoint.
-constexpr int kMoveTutorialLevel = 1;
 
 std::unique_ptr<TouchTool> MakeDrag() { return std::make_unique<DragTool>(); }
 
@@ -93,7 +92,7 @@ void ValidateMoveCommon(LevelCheck& check, const MoveLevelController& move) {
   if (move.GameOver && !move.Base) check.Problem("Base must be set when GameOver is");
   if (const engine::CharacterAnimation* anim = move.Anim.Get())
     KindChecks::RequireAnimations(check, *anim, {"quest", "solve", "end"});
-  if (check.number == kMoveTutorialLevel && (move.MoveItem.empty() || !move.WinPoint))
+  if (check.level.tutorial && (move.MoveItem.empty() || !move.WinPoint))
     check.Problem("level 1 shows the move tutorial, which needs a first MoveItem and a WinPoint");
   if (move.IsFreeMove && move.MoveItem.empty()) check.Problem("a free-moving hint needs a first MoveItem");
 }
@@ -283,10 +282,26 @@ std::vector<CheckPart> MoveParts(const BaseLevelController& level) {
   return out;
 }
 
+// The drag hand: from the first item to the target it belongs on.
+void PlayMoveHand(TutorialController& hand, BaseLevelController& level) {
+  const auto* move = dynamic_cast<const MoveLevelController*>(&level);
+  const engine::RectTransform* item =
+      move && !move->MoveItem.empty() ? move->MoveItem.front().Get() : nullptr;
+  const engine::GameObject* target = move ? move->WinPoint.Get() : nullptr;
+  if (!item || !target) {
+    engine::Log::Info("TutorialController: " + level.gameObject()->name +
+                      " has no item and target to show the drag with");
+    return;
+  }
+  hand.PlayTravel(item->position(), target->transform()->position());
+}
+
 const bool kMove = LevelKinds::Register({
     .controller = "MoveLevelController",
-    .levelType = LevelType::Move,
+    .name = "Move",
     .makeTool = MakeDrag,
+    .background = "Move",
+    .tutorialHand = PlayMoveHand,
     .validate = ValidateMove,
     .defaultSolution = MoveSolution,
     .wrongGestures = MoveWrong,
@@ -294,8 +309,10 @@ const bool kMove = LevelKinds::Register({
 });
 const bool kMultiMove = LevelKinds::Register({
     .controller = "MultiMoveLevelController",
-    .levelType = LevelType::Move,
+    .name = "Move",
     .makeTool = MakeDrag,
+    .background = "Move",
+    .tutorialHand = PlayMoveHand,
     .validate = ValidateMultiMove,
     .defaultSolution = MultiMoveSolution,
     .wrongGestures = MultiMoveWrong,
@@ -303,8 +320,9 @@ const bool kMultiMove = LevelKinds::Register({
 });
 const bool kMultiSort = LevelKinds::Register({
     .controller = "MoveMultiSortLevelController",
-    .levelType = LevelType::Move,
+    .name = "Move",
     .makeTool = MakeDrag,
+    .background = "Move",
     .validate = ValidateMultiSort,
     .defaultSolution = MultiSortSolution,
     .wrongGestures = MultiSortWrong,

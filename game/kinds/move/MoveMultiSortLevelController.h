@@ -28,8 +28,6 @@ class MoveMultiSortLevelController : public BaseLevelController {
   // The hint frame is this much larger than the item, canvas units, in width and height.
   static constexpr float kHintMargin = 30.f;
 
-  MoveMultiSortLevelController() { levelType = LevelType::Move; }
-
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;

@@ -68,17 +68,17 @@ void ScanLevelController::OnLevelEnd() {
 
   if (IsFindItem) {
     if (lens) lens->gameObject()->SetActive(false);
-    // Items not found yet (after a CheatWin) go straight into their own box.
-    for (size_t k = 0; k < FindItem.size(); ++k) {
-      engine::Transform* item = FindItem[k].Get();
+    // Found enough: a spare item the player did not need stays in the picture.
+    if (wonByFinding) return;
+    // Won without finding (the developer panel): the boxes still empty take
+    // the items still hidden, in order; items beyond the boxes stay.
+    size_t nextBox = 0;
+    for (const auto& handle : FindItem) {
+      engine::Transform* item = handle.Get();
       if (!item || !IsWaitingToBeFound(*item)) continue;
-      engine::RectTransform* box = k < ItemBox.size() ? ItemBox[k].Get() : nullptr;
-      if (!box) {
-        engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": no ItemBox[" +
-                           std::to_string(k) + "] for " + item->gameObject()->name +
-                           "; the item stays where it is");
-        continue;
-      }
+      while (nextBox < ItemBox.size() && !IsEmptyBox(ItemBox[nextBox].Get())) ++nextBox;
+      if (nextBox >= ItemBox.size()) break;
+      engine::RectTransform* box = ItemBox[nextBox++].Get();
       item->SetParent(box, true);
       item->SetPosition(box->position());
       item->SetLocalScale({1, 1, 1});
@@ -93,11 +93,17 @@ void ScanLevelController::OnLevelEnd() {
     lens->anchoredPosition = WinPos;
 }
 
+bool ScanLevelController::IsEmptyBox(const engine::RectTransform* box) const {
+  if (!box) return false;  // a missing box takes nothing
+  for (const auto& item : FindItem)
+    if (item && item->parent() == box) return false;
+  return true;
+}
+
 void ScanLevelController::Judge(int32_t count, const AfterCheck& afterCheck) {
-  if (count < numItem) {
-    if (afterCheck) afterCheck(false);
-    return;
-  }
+  // A find below the count is progress, not a failed attempt: no verdict yet.
+  if (count < numItem) return;
+  wonByFinding = true;
   OnLevelEnd();
   if (afterCheck) afterCheck(true);
 }

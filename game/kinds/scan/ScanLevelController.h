@@ -38,8 +38,6 @@ class ScanLevelController : public BaseLevelController {
   std::vector<engine::Handle<engine::Transform>> FindItem;     // find items: under "Items" until found
   std::vector<engine::Handle<engine::RectTransform>> ItemBox;  // find items: the tray, in fill order
 
-  ScanLevelController() { levelType = LevelType::Scan; }
-
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
@@ -56,5 +54,9 @@ class ScanLevelController : public BaseLevelController {
   // Starts item's flight into the box for report `count`; false when there is no such box.
   bool FlyToBox(engine::Transform& item, int32_t count, engine::Sequence& flight);
 
+  // No item to find has flown into the box yet.
+  bool IsEmptyBox(const engine::RectTransform* box) const;
+
   int pending = 0;
+  bool wonByFinding = false;  // the count was reached by finds, not declared
 };

@@ -7,6 +7,7 @@
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "game/kinds/LevelKind.h"
@@ -14,13 +15,12 @@
 #include "game/kinds/scan/ScanLevelController.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/KindCheckHelpers.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace {
 
 using engine::Vector2;
 
-// The tutorial hand of level 10 carries the lens to the first item to find.
-constexpr int kScanTutorialLevel = 10;
 // Frames of rest that make sure of a report: the resting dwell and a margin.
 constexpr int kDwellFrames = static_cast<int>(LensTool::kRestingDwell * 60.f) + 5;
 
@@ -45,7 +45,7 @@ void Validate(LevelCheck& check) {
   if (scan->HideBase && !scan->Win) check.Problem("Win must be set when HideBase is");
   if (const engine::CharacterAnimation* anim = scan->Anim.Get())
     KindChecks::RequireAnimations(check, *anim, {"quest", "solve"});
-  if (check.number == kScanTutorialLevel && scan->FindItem.empty())
+  if (check.level.tutorial && scan->FindItem.empty())
     check.Problem("level 10 shows the scan tutorial, which needs a first item in FindItem");
 
   if (!scan->IsFindItem) {
@@ -168,10 +168,28 @@ std::vector<CheckPart> Parts(const BaseLevelController& level) {
   return out;
 }
 
+// The hand carries the lens to the first item to find. The lens floats
+// above the finger, so the hand goes where the finger must be for the lens
+// to cover the item.
+void PlayScanHand(TutorialController& hand, BaseLevelController& level) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  const engine::RectTransform* lens = scan ? scan->ScanTool.Get() : nullptr;
+  const engine::Transform* item = scan && !scan->FindItem.empty() ? scan->FindItem.front().Get() : nullptr;
+  if (!lens || !item) {
+    engine::Log::Info("TutorialController: " + level.gameObject()->name +
+                      " has no lens and item to show the scan with");
+    return;
+  }
+  const engine::Vector3 lift{0, LensTool::kLift * LevelSpace::LiveScale(), 0};
+  hand.PlayTravel(lens->position() - lift, item->position() - lift);
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "ScanLevelController",
-    .levelType = LevelType::Scan,
+    .name = "Scan",
     .makeTool = [] { return std::make_unique<LensTool>(); },
+    .background = "Scan",
+    .tutorialHand = PlayScanHand,
     .validate = Validate,
     .defaultSolution = Solution,
     .wrongGestures = WrongGestures,

@@ -35,8 +35,9 @@ constexpr int kMostLevels = 10000;
 constexpr int kSettleFrames = 2;
 
 // "draw", "erase": the kind as the result lines name it.
-std::string KindName(LevelType type) {
-  std::string name = LevelTypeName(type);
+std::string KindName(const BaseLevelController& level) {
+  const LevelKind* kind = LevelKinds::For(level);
+  std::string name = kind ? kind->name : std::string(level.TypeName());
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   return name;
 }
@@ -255,7 +256,7 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
       allPassed = false;
       continue;
     }
-    const std::string kind = KindName(level->levelType);
+    const std::string kind = KindName(*level);
     LevelCheck check{*level, n, {}};  // for its problem lines: CheckOne makes the level afresh
     CheckOne(manager, n, check);
     SkipWinPresentation();

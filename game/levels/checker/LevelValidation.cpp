@@ -22,14 +22,6 @@ namespace {
 
 using engine::Vector2;
 
-// Level numbers on which the tutorial hand shows a tool, and the kind it shows.
-struct TutorialLevel {
-  int number;
-  LevelType type;
-};
-constexpr TutorialLevel kTutorialLevels[] = {
-    {1, LevelType::Move}, {2, LevelType::Erase}, {4, LevelType::Draw}, {10, LevelType::Scan}};
-
 // A part may reach this far past the card's edge (a rounding, a border
 // line), world units: one canvas unit.
 constexpr float kEdgeSlack = 1 / engine::Screen::kUnitsPerWorldUnit;
@@ -148,15 +140,15 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
   const BaseLevelController& level = check.level;
   if (level.levelComment.empty()) check.Problem("levelComment is empty: the riddle asks nothing");
   for (const std::string& missing : Strings::MissingQuestions(check.number)) check.Problem(missing);
-  for (const TutorialLevel& tutorial : kTutorialLevels)
-    if (check.number == tutorial.number && level.levelType != tutorial.type)
-      check.Problem(std::string("the ") + LevelTypeName(tutorial.type) +
-                    " tutorial plays on this level: it must be a " + LevelTypeName(tutorial.type) + " level");
   if (!kind)
     check.Problem(std::string("the root is a ") + level.TypeName() + ", which no level kind plays");
-  else if (kind->levelType != level.levelType)
-    check.Problem(std::string("levelType is ") + LevelTypeName(level.levelType) + " but the root is a " +
-                  level.TypeName() + ", which plays " + LevelTypeName(kind->levelType));
+  else if (!level.levelType.empty() && level.levelType != kind->name)
+    check.Problem("levelType is \"" + level.levelType + "\" but the root is a " + level.TypeName() +
+                  ", which plays \"" + kind->name + "\"");
+  if (level.tutorial && kind && !kind->tutorialHand)
+    check.Problem(std::string("tutorial is set but a ") + level.TypeName() + " has no tutorial hand to show");
+  if (level.tutorial && level.hintLesson)
+    check.Problem("tutorial and hintLesson are both set: the hand can teach one thing at a time");
 
   // The tools look at these layers only; a collider elsewhere is dead weight
   // or a mistake.

@@ -23,7 +23,7 @@ class GameplayManagerTest : public ::testing::Test {
     engine::Engine::Get().Reset();
     engine::Log::StartCapture();
     level_ = engine::Resources::PrefabFromText(
-        R"({"version": 1, "name": "Level", "rect": {}, "components": [{"type": "TestLevelController", "levelType": 1, "need": 2}]})",
+        R"({"version": 1, "name": "Level", "rect": {}, "components": [{"type": "TestLevelController", "need": 2}]})",
         "fixture level");
     ASSERT_NE(level_, nullptr);
     engine::GameObject* go = engine::GameObject::Create("Managers");

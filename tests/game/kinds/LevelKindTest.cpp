@@ -24,7 +24,6 @@ namespace {
 class TapLevelController : public BaseLevelController {
  public:
   int need = 3;
-  TapLevelController() { levelType = LevelType::Scan; }
   void OnLevelStart() override {}
   void OnUseHint() override {}
   void OnLevelEnd() override {}
@@ -59,8 +58,9 @@ struct TapTool : TouchTool {
 const bool kRegistered = engine::RegisterComponent<TapLevelController>("TapLevelController");
 const bool kKind = LevelKinds::Register({
     .controller = "TapLevelController",
-    .levelType = LevelType::Scan,
+    .name = "Tap",
     .makeTool = [] { return std::make_unique<TapTool>(); },
+    .background = "Scan",
     .validate =
         [](LevelCheck& check) {
           if (static_cast<const TapLevelController&>(check.level).need < 1)
@@ -78,7 +78,7 @@ const bool kKind = LevelKinds::Register({
 
 std::string TapLevel(int need) {
   return R"({"version": 1, "name": "Tap", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "TapLevelController", "levelType": "Scan", "levelComment": "Hold!", "need": )" +
+  "components": [{"type": "TapLevelController", "levelComment": "Hold!", "need": )" +
          std::to_string(need) + "}]}";
 }
 
@@ -103,14 +103,14 @@ TEST_F(LevelKindPlay, ARegisteredKindIsPlayedWithItsToolAndCheckedByItsHooks) {
       "test strings");
   std::ostringstream out;
   EXPECT_EQ(LevelChecker::CheckLevels({901}, out), 0) << out.str();
-  EXPECT_NE(out.str().find("level 901 (scan): ok"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("level 901 (tap): ok"), std::string::npos) << out.str();
   std::ostringstream bad;
   EXPECT_EQ(LevelChecker::CheckLevels({902, 903}, bad), 1);
   // need 0: its validation says so, and the tap without a rest would win.
-  EXPECT_NE(bad.str().find("level 902 (scan): FAILED: need must be 1 or more"), std::string::npos)
+  EXPECT_NE(bad.str().find("level 902 (tap): FAILED: need must be 1 or more"), std::string::npos)
       << bad.str();
   // need 99: the kind's own solution does not win.
-  EXPECT_NE(bad.str().find("level 903 (scan): FAILED: at 9:16 (225x400): the solution does not win"),
+  EXPECT_NE(bad.str().find("level 903 (tap): FAILED: at 9:16 (225x400): the solution does not win"),
             std::string::npos)
       << bad.str();
 }

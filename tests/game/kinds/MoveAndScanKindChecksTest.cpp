@@ -12,7 +12,7 @@ const std::vector<ItemSpec> kItems = {{"Cup", 100, 0, 0}, {"Plate", 200, 0, 1}};
 
 std::string Multi(const std::string& lists, int targets = 2) {
   return R"({"version": 1, "name": "Multi", "rect": {},
-  "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "?", )" +
+  "components": [{"type": "MultiMoveLevelController", "levelComment": "?", )" +
          lists + R"(, "MoveItem": )" + Refs(kItems) + R"(}], "children": [)" + AnimJson() +
          TargetsJson(targets) + ItemsJson(kItems) + "]}";
 }
@@ -23,7 +23,7 @@ std::string Sort(int sprites, bool allRight = true) {
   std::string list;
   for (int i = 0; i < sprites; ++i) list += std::string(i ? ", " : "") + "\"s" + std::to_string(i) + "\"";
   return R"({"version": 1, "name": "Sort", "rect": {},
-  "components": [{"type": "MoveMultiSortLevelController", "levelType": 3, "levelComment": "?",
+  "components": [{"type": "MoveMultiSortLevelController", "levelComment": "?",
     "Item": "#Bowl", "Hint": "#Frame", "ItemSprites": [)" +
          list + R"(], "MoveItem": )" + Refs(items) + R"(}],
   "children": [{"name": "Bowl", "rect": {}, "components": [{"type": "Image"}]}, {"name": "Frame", "rect": {}})" +
@@ -34,7 +34,7 @@ std::string Scan(int numItem, int boxes) {
   std::string refs;
   for (int i = 0; i < boxes; ++i) refs += std::string(i ? ", " : "") + "\"#Box\"";
   return R"({"version": 1, "name": "Scan",
-  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "?", "numItem": )" +
+  "components": [{"type": "ScanLevelController", "levelComment": "?", "numItem": )" +
          std::to_string(numItem) +
          R"(, "IsFindItem": true, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens",
     "FindItem": ["#Items/Ring", "#Items/Coin"], "ItemBox": [)" +

@@ -27,7 +27,7 @@ int LevelFileCount() {
 // A small draw level: a path along y = 0 and a stored solution.
 std::string DrawLevel(const std::string& controllerExtra, const std::string& solution) {
   return R"({"version": 1, "name": "Broken", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "Draw!", "minLength": 2,
+  "components": [{"type": "DrawLevelController", "levelComment": "Draw!", "minLength": 2,
                   "Hint": "#World/Hint", "Win": "#World/Win", "Base": "#World/Base")" +
          controllerExtra + R"(}, {"type": "LevelSolution", "solution": )" + solution + R"(}],
   "children": [{"name": "World", "transform": {"scale": [128, 128]}, "children": [
@@ -37,7 +37,7 @@ std::string DrawLevel(const std::string& controllerExtra, const std::string& sol
 
 constexpr const char* kEraseWithoutPoints = R"({"version": 1, "name": "Broken",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"type": "EraseLevelController", "levelType": 0, "levelComment": "Rub!", "Point": [],
+  "components": [{"type": "EraseLevelController", "levelComment": "Rub!", "Point": [],
                   "Hint": "#Hint", "Base": "#Base", "MaskObject": "#Mask"},
                  {"type": "LevelSolution", "solution": [[[-1, 0], [1, 0]]]}],
   "children": [{"name": "Hint"}, {"name": "Base"},
@@ -87,6 +87,8 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"a find off the card", kScanTargetOffTheCard,
        "at 9:16 (225x400): target \"Mouse\" lies outside the picture"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
+      {"an older levelType of another kind", DrawLevel(R"(, "levelType": "Scan")", "[[[-1, 0], [1, 0]]]"),
+       "levelType is \"Scan\" but the root is a DrawLevelController, which plays \"Draw\""},
       {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.9"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);

@@ -8,12 +8,12 @@
 namespace {
 
 constexpr const char* kPictures = R"({"version": 1, "name": "Draw",
-  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "?", "minLength": 2,
+  "components": [{"type": "DrawLevelController", "levelComment": "?", "minLength": 2,
                   "maxLength": 6, "Hint": "#Hint", "Win": "#Win", "Base": "#Base"}],
   "children": [{"name": "Hint"}, {"name": "Win"}, {"name": "Base"}]})";
 
 constexpr const char* kAnimated = R"({"version": 1, "name": "Draw",
-  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "?",
+  "components": [{"type": "DrawLevelController", "levelComment": "?",
                   "Anim": "#Character", "Hint": "#Hint", "Win": "#Win", "Base": "#Base"}],
   "children": [{"name": "Hint"}, {"name": "Win"}, {"name": "Base"},
     {"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [
@@ -21,7 +21,7 @@ constexpr const char* kAnimated = R"({"version": 1, "name": "Draw",
 
 // "solve" moves the bee from its rest at (1, 1) 4 units right in 1 s.
 constexpr const char* kFollowing = R"({"version": 1, "name": "Draw",
-  "components": [{"type": "DrawLevelController", "levelType": 1, "levelComment": "?",
+  "components": [{"type": "DrawLevelController", "levelComment": "?",
                   "Anim": "#Character", "Hint": "#Hint", "followStroke": "Bee"}],
   "children": [{"name": "Hint"},
     {"name": "Character", "components": [{"type": "CharacterAnimation", "animations": [

@@ -35,7 +35,7 @@ TEST(MapTool, RebuildingTheColliderLeavesExactlyOne) {
 // only its width. The path must come from the line.
 std::string DrawLevel(const std::string& mapTool) {
   return R"({"version": 1, "name": "Level", "rect": {},
-  "components": [{"type": "DrawLevelController", "levelType": 1, "Hint": "#World/Hint"}],
+  "components": [{"type": "DrawLevelController", "Hint": "#World/Hint"}],
   "children": [{"name": "World", "transform": {"scale": [128, 128]}, "children": [
     {"name": "Path", "transform": {"position": [0, -0.5]}, "components": [)" +
          mapTool + R"(]},

@@ -12,7 +12,7 @@ std::string EraseJson(bool hideBase, int points = 3) {
                R"(", "layer": 6, "components": [{"type": "CircleCollider2D"}]})";
   }
   return R"({"version": 1, "name": "Erase",
-  "components": [{"type": "EraseLevelController", "levelType": 0, "levelComment": "?", "Point": [)" +
+  "components": [{"type": "EraseLevelController", "levelComment": "?", "Point": [)" +
          refs + R"(], "Hint": "#Hint", "Win": "#Win", "Base": "#Base")" +
          (hideBase ? R"(, "HideBase": "#HideBase")" : "") + R"(}],
   "children": [{"name": "Hint"}, {"name": "Win"}, {"name": "Base"}, {"name": "HideBase"})" +

@@ -17,7 +17,7 @@ struct MoveOptions {
 
 std::string MoveJson(const MoveOptions& o) {
   return R"({"version": 1, "name": "Move", "rect": {},
-  "components": [{"type": "MoveLevelController", "levelType": 3, "levelComment": "?",
+  "components": [{"type": "MoveLevelController", "levelComment": "?",
     "IsReverse": )" +
          std::string(o.reverse ? "true" : "false") + R"(, "IsFreeMove": )" + (o.freeMove ? "true" : "false") +
          R"(, "IsItemRemain": )" + (o.remain ? "true" : "false") + R"(, "WinPos": )" + o.winPos +

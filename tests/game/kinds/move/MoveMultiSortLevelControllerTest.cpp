@@ -12,7 +12,7 @@ std::string SortJson(int sprites = 6) {
   std::string list;
   for (int i = 0; i < sprites; ++i) list += std::string(i ? ", " : "") + "\"stage" + std::to_string(i) + "\"";
   return R"({"version": 1, "name": "Sort", "rect": {},
-  "components": [{"type": "MoveMultiSortLevelController", "levelType": 3, "levelComment": "?",
+  "components": [{"type": "MoveMultiSortLevelController", "levelComment": "?",
     "Anim": "#Character", "Item": "#Bowl", "ItemSprites": [)" +
          list + R"(], "Hint": "#Frame", "MoveItem": )" + Refs({kItems.begin(), kItems.begin() + 4}) + R"(}],
   "children": [{"name": "Bowl", "rect": {}, "components": [{"type": "Image"}]},

@@ -18,7 +18,7 @@ struct MultiOptions {
 
 std::string MultiJson(const MultiOptions& o) {
   return R"({"version": 1, "name": "Multi", "rect": {},
-  "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "?",
+  "components": [{"type": "MultiMoveLevelController", "levelComment": "?",
     "IsItemRemain": )" +
          std::string(o.remain ? "true" : "false") + R"(, "IsFreeMove": )" + (o.freeMove ? "true" : "false") +
          R"(, "IsWinOffItem": )" + (o.winOff ? "true" : "false") + R"(,

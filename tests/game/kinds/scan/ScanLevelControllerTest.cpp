@@ -24,7 +24,7 @@ std::string ScanJson(const ScanOptions& o) {
     boxRefs += std::string(i ? ", " : "") + "\"#Tray/Box" + std::to_string(i) + "\"";
   }
   return R"({"version": 1, "name": "Scan",
-  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "?",
+  "components": [{"type": "ScanLevelController", "levelComment": "?",
     "numItem": )" +
          std::to_string(o.numItem) + R"(, "IsFindItem": )" + (o.findItem ? "true" : "false") +
          R"(, "IsNormalScanTurnOff": )" + (o.turnOff ? "true" : "false") + R"(, "WinPos": )" + o.winPos +
@@ -59,15 +59,14 @@ class ScanLevel : public MoveLevelFixture {
   }
 };
 
+// A find below the count is progress, not a failed attempt: no verdict comes.
 TEST_F(ScanLevel, PlainScanIsSolvedWhenTheCountReachesNumItem) {
   for (const int numItem : {1, 5}) {
     SCOPED_TRACE(numItem);
     ScanLevelController* level = Start({.numItem = numItem});
     verdicts.clear();
     for (int32_t count = 1; count <= numItem; ++count) Report(*level, count, 0);
-    std::vector<bool> expected(numItem - 1, false);
-    expected.push_back(true);
-    EXPECT_EQ(verdicts, expected);
+    EXPECT_EQ(verdicts, std::vector<bool>{true});
     EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{numItem * 2}}), 2.f);  // not clamped
     EXPECT_TRUE(Shown(level->Win.Get()));
     EXPECT_FALSE(Shown(level->Base.Get()));
@@ -118,28 +117,55 @@ TEST_F(ScanLevel, AFoundItemFliesToItsBoxAndTheVerdictWaitsForTheLanding) {
   EXPECT_FALSE(ring->gameObject()->GetComponent<engine::CircleCollider2D>()->enabled());
   EXPECT_EQ(ring->parent(), level->ItemBox[0].Get());
   Step(26);
-  EXPECT_TRUE(verdicts.empty());
+  EXPECT_EQ(ring->parent(), level->ItemBox[0].Get());
   Step(2);
-  EXPECT_EQ(verdicts, std::vector<bool>{false});
+  EXPECT_TRUE(verdicts.empty());  // one of three: no verdict yet
   EXPECT_EQ(ring->position(), engine::Vector3(-1, -4, 0));
   EXPECT_EQ(ring->localScale(), engine::Vector3(1, 1, 1));
   EXPECT_NEAR(ring->localRotation(), 0, 1e-3);
 
-  // A report on something not listed still counts; its verdict comes with the empty flight.
+  // A report on something not listed still counts.
   Report(*level, 2, IdOf(level->ScanTool.Get()));
   Step();
-  EXPECT_EQ(verdicts, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(verdicts.empty());
   // The third report takes the third box and solves once Shell has landed (5 units, 0.5 s).
   Report(*level, 3, IdOf(shell));
   EXPECT_EQ(level->pendingFlights(), 1);
   Step(29);
-  EXPECT_EQ(verdicts.size(), 2u);
+  EXPECT_TRUE(verdicts.empty());
   Step(2);
-  EXPECT_EQ(verdicts, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(verdicts, std::vector<bool>{true});
   EXPECT_EQ(shell->parent(), level->ItemBox[2].Get());
   EXPECT_FALSE(Shown(level->ScanTool.Get()));
-  // Coin, never found, went into its own box at the end.
-  EXPECT_EQ(level->FindItem[1]->parent(), level->ItemBox[1].Get());
+  // Coin, never found, stays in the picture: the box it would take is not its own.
+  EXPECT_EQ(level->FindItem[1]->parent()->gameObject()->name, "Items");
+}
+
+// "Find any 2 of these 3": the spare item stays where it is, and a win the
+// developer panel declares fills the boxes still empty, in order, with no
+// item put into a box already filled.
+TEST_F(ScanLevel, SpareItemsStayOutOfTheBoxes) {
+  ScanLevelController* level = Start({.findItem = true, .numItem = 2});
+  engine::Transform* ring = level->FindItem[0].Get();
+  engine::Transform* coin = level->FindItem[1].Get();
+  engine::Transform* shell = level->FindItem[2].Get();
+  Report(*level, 1, IdOf(shell));
+  Report(*level, 2, IdOf(ring));
+  Step(60);
+  EXPECT_EQ(verdicts, std::vector<bool>{true});
+  EXPECT_EQ(shell->parent(), level->ItemBox[0].Get());
+  EXPECT_EQ(ring->parent(), level->ItemBox[1].Get());
+  EXPECT_EQ(coin->parent()->gameObject()->name, "Items");
+  EXPECT_EQ(coin->position(), engine::Vector3(0, 2, 0));
+
+  ScanLevelController* cheated = Start({.findItem = true, .numItem = 2, .boxes = 2});
+  Report(*cheated, 1, IdOf(cheated->FindItem[1].Get()));
+  Step(60);
+  cheated->OnLevelEnd();
+  EXPECT_EQ(cheated->FindItem[1]->parent(), cheated->ItemBox[0].Get());
+  EXPECT_EQ(cheated->FindItem[0]->parent(), cheated->ItemBox[1].Get());
+  EXPECT_EQ(cheated->FindItem[2]->parent()->gameObject()->name, "Items");
+  EXPECT_EQ(engine::Log::CapturedErrors("ItemBox"), 0);
 }
 
 TEST_F(ScanLevel, AnItemAlreadyAtItsBoxLandsAtOnce) {
@@ -147,8 +173,9 @@ TEST_F(ScanLevel, AnItemAlreadyAtItsBoxLandsAtOnce) {
   engine::Transform* coin = level->FindItem[1].Get();
   coin->SetPosition(level->ItemBox[0]->position());
   Report(*level, 1, IdOf(coin));
+  EXPECT_EQ(level->pendingFlights(), 1);
   Step();
-  EXPECT_EQ(verdicts, std::vector<bool>{false});
+  EXPECT_EQ(level->pendingFlights(), 0);
 }
 
 TEST_F(ScanLevel, AReportBeyondTheLastBoxIsAnErrorAndTheItemStays) {
@@ -157,7 +184,7 @@ TEST_F(ScanLevel, AReportBeyondTheLastBoxIsAnErrorAndTheItemStays) {
   Report(*level, 2, IdOf(coin));
   EXPECT_EQ(engine::Log::CapturedErrors("no ItemBox[1]"), 1);
   Step();
-  EXPECT_EQ(verdicts, std::vector<bool>{false});
+  EXPECT_TRUE(verdicts.empty());
   EXPECT_EQ(coin->position(), engine::Vector3(0, 2, 0));
   EXPECT_EQ(coin->parent()->gameObject()->name, "Items");
   // Found all the same: the lens does not keep reporting it.
