@@ -44,7 +44,7 @@ std::string ScanLevel() {
     refs += std::string(i ? ", " : "") + "\"#Items/Star" + std::to_string(i) + "\"";
   }
   return std::string(R"({"version": 1, "name": "ScanBench", )") + kRoot + R"(,
-  "components": [{"type": "ScanLevelController", "levelType": 2, "levelComment": "Find them all!",
+  "components": [{"type": "ScanLevelController", "levelComment": "Find them all!",
     "numItem": 1000000, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens", "FindItem": [)" +
          refs + R"(]}],
   "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_night", "raycastTarget": false}]},
@@ -69,7 +69,7 @@ std::string MultiLevel() {
         std::to_string(i) + "}]}";
   }
   return std::string(R"({"version": 1, "name": "MultiBench", )") + kRoot + R"(,
-  "components": [{"type": "MultiMoveLevelController", "levelType": 3, "levelComment": "Sort the fruit!",
+  "components": [{"type": "MultiMoveLevelController", "levelComment": "Sort the fruit!",
     "IsItemRemain": true, "ItemWinPos": [[-200, 200], [0, 200], [200, 200]], "ItemWinRos": [[0, 0], [0, 0], [0, 0]],
     "ItemWinScale": [[1, 1, 1], [1, 1, 1], [1, 1, 1]], "MoveItem": ["#Item0", "#Item1", "#Item2"]}],
   "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image", "sprite": "levels/card_garden", "raycastTarget": false}]})" +

@@ -65,7 +65,7 @@ TEST_F(DevKeysTest, F5ReloadsTheLevelFromItsFileAndABrokenFileKeepsTheLevelOnScr
   Step(2);
   const BaseLevelController* before = manager.curLevel.Get();
   ASSERT_NE(before, nullptr);
-  const LevelType kindBefore = before->levelType;
+  const std::string kindBefore = before->TypeName();
 
   std::ofstream(LevelFile(1)) << "{\"version\": 1, \"name\": ";
   const int errors = engine::Log::CapturedErrors();
@@ -78,7 +78,7 @@ TEST_F(DevKeysTest, F5ReloadsTheLevelFromItsFileAndABrokenFileKeepsTheLevelOnScr
   fs::copy_file(LevelFile(2), LevelFile(1), fs::copy_options::overwrite_existing);
   Key("F5");
   ASSERT_NE(manager.curLevel.Get(), nullptr);
-  EXPECT_NE(manager.curLevel->levelType, kindBefore);
+  EXPECT_NE(manager.curLevel->TypeName(), kindBefore);
   EXPECT_EQ(manager.curLevelIndex, 1);
 }
 
