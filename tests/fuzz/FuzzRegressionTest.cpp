@@ -35,7 +35,9 @@ std::vector<fs::path> InputsOf(const std::string& target) {
 TEST(FuzzRegressions, EverySeedAndEveryInputThatOnceCrashedRunsClean) {
   fuzz::Setup();
   const Target targets[] = {
-      {"stored_object", fuzz::StoredObject}, {"prefs", fuzz::PrefsFile}, {"input_script", fuzz::InputScript}};
+      {"stored_object", fuzz::StoredObject}, {"prefs", fuzz::PrefsFile},
+      {"input_script", fuzz::InputScript},   {"template_merge", fuzz::TemplateMerge},
+      {"strings_table", fuzz::StringsTable}, {"mediation_config", fuzz::MediationConfig}};
   size_t replayed = 0;
   for (const Target& t : targets) {
     for (const fs::path& file : InputsOf(t.name)) {
@@ -49,7 +51,7 @@ TEST(FuzzRegressions, EverySeedAndEveryInputThatOnceCrashedRunsClean) {
     }
   }
   engine::Log::SetLevel(engine::LogLevel::Info);
-  EXPECT_GE(replayed, 6u) << "the seed inputs are missing";
+  EXPECT_GE(replayed, 12u) << "the seed inputs are missing";
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/InputScript.h"
+#include "engine/res/LimitedJson.h"
 #include "engine/res/Resources.h"
+#include "engine/res/StoredTemplate.h"
+#include "game/core/Strings.h"
+#include "game/services/ads/mediation/TMediation_Config.h"
 
 namespace fuzz {
 namespace {
@@ -68,6 +73,51 @@ void InputScript(const uint8_t* data, size_t size) {
     const engine::ScriptParse again = engine::ParseScript(line, "again.jsonl");
     if (!again.ok() || again.commands.size() != 1) std::abort();  // a written line that does not read back
   }
+}
+
+void TemplateMerge(const uint8_t* data, size_t size) {
+  const std::string text = Text(data, size);
+  const size_t split = text.find('\0');
+  const std::string object = text.substr(0, split);
+  const std::string base = split == std::string::npos ? std::string() : text.substr(split + 1);
+  nlohmann::json parsed;
+  engine::JsonParseFault fault;
+  if (!engine::ParseJsonWithinLimits(object, parsed, fault)) return;
+  // Every base path reads the one base text, so a base that names a base
+  // names itself: the merge must stop at that loop.
+  const engine::StoredTextReader read = [&base](const std::string& path, std::string& baseText,
+                                                std::string& baseFile) {
+    baseFile = path + ".json";
+    baseText = base;
+    return !base.empty();
+  };
+  std::string error;
+  if (!engine::ApplyStoredBase(parsed, "fuzz.json", read, error) && error.empty())
+    std::abort();  // a refused merge that does not say why
+}
+
+void StringsTable(const uint8_t* data, size_t size) {
+  Strings::Reset();
+  if (!Strings::LoadFromText(Text(data, size), "fuzz.txt")) return;
+  for (const std::string& language : Strings::Languages()) {
+    if (!engine::Utf8::IsValid(language)) std::abort();
+  }
+  // The table's own keys are not listed; the ones the game reads are enough
+  // to see each text that was kept.
+  for (const char* key : {"ui.hint", "ui.next", "level.title", "a", ""}) {
+    const std::string text = Strings::Get(key, "-");
+    if (text.size() > Strings::kMaxEntryBytes || !engine::Utf8::IsValid(text)) std::abort();
+  }
+}
+
+void MediationConfig(const uint8_t* data, size_t size) {
+  using TMediation::TMediation_Config;
+  TMediation_Config::config read;
+  if (!TMediation_Config::Parse(Text(data, size), "fuzz.txt", read)) return;
+  const std::string written = TMediation_Config::ToText(read);
+  TMediation_Config::config again;
+  if (!TMediation_Config::Parse(written, "again.txt", again)) std::abort();
+  if (TMediation_Config::ToText(again) != written) std::abort();  // the record changed on the way
 }
 
 std::string CorpusFolder(const std::string& target) {

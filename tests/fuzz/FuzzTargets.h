@@ -22,6 +22,17 @@ void PrefsFile(const uint8_t* data, size_t size);
 // that reads the same.
 void InputScript(const uint8_t* data, size_t size);
 
+// A stored object with a base, merged onto the base (a second stored object
+// or itself, which must be refused as a loop). The input is split at its
+// first NUL byte: the object before it, the base after it.
+void TemplateMerge(const uint8_t* data, size_t size);
+// A strings table; every text read from it must be well-formed UTF-8 and
+// no longer than an entry may be.
+void StringsTable(const uint8_t* data, size_t size);
+// A mediation configuration; a record read must write back to text that
+// reads the same.
+void MediationConfig(const uint8_t* data, size_t size);
+
 // The folder of a target's seed inputs and of its regression inputs.
 std::string CorpusFolder(const std::string& target);
 std::string RegressionFolder(const std::string& target);

@@ -12,6 +12,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/res/LimitedJson.h"
 #include "engine/res/Resources.h"
 
 namespace TMediation {
@@ -57,8 +58,11 @@ std::string TMediation_Config::ConfigFile() {
 }
 
 bool TMediation_Config::Parse(const std::string& text, const std::string& source, config& out) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Within the limits every stored file is held to, so no text can nest
+  // deep enough to exhaust the stack.
+  nlohmann::json j;
+  engine::JsonParseFault fault;
+  if (!engine::ParseJsonWithinLimits(text, j, fault) || !j.is_object()) {
     engine::Log::Error("[TMediation] " + source +
                        ": the mediation configuration is not a JSON object; ads are off");
     return false;
