@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -21,6 +23,23 @@ bool ReadNumbers(const nlohmann::json& j, size_t minCount, size_t maxCount, floa
     out[i] = static_cast<float>(j[i].get<double>());
   }
   return true;
+}
+
+// Every place and extent in a stored object (positions, sizes, scales, in
+// world or canvas units) lies far inside this; beyond it a value is a typo,
+// and it would make layout and hit tests meaningless.
+constexpr float kFarthest = 1e6f;
+
+// Why the components of a point or extent named name (null for a list
+// element) cannot be used, or "".
+std::string VectorFault(const char* name, const float c[], size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (std::fabs(c[i]) > kFarthest) return "a value beyond +-1000000";
+  // A size of 0 asks for the natural size; below it there is nothing to draw.
+  if (name && std::string_view(name) == "size")
+    for (size_t i = 0; i < count; ++i)
+      if (c[i] < 0) return "a negative size";
+  return {};
 }
 
 int HexDigit(char c) {
@@ -164,6 +183,8 @@ void JsonFieldReader::Field(const char* name, Vector2& v) {
   if (!j) return;
   float c[2] = {0, 0};
   if (!ReadNumbers(*j, 2, 2, c)) return issue_.Fail(at, "expected [x, y], got " + DescribeJson(*j));
+  if (const std::string fault = VectorFault(name, c, 2); !fault.empty())
+    return issue_.Fail(at, fault + ": " + DescribeJson(*j));
   v = {c[0], c[1]};
 }
 
@@ -174,6 +195,8 @@ void JsonFieldReader::Field(const char* name, Vector3& v) {
   float c[3] = {0, 0, 0};
   if (!ReadNumbers(*j, 2, 3, c))
     return issue_.Fail(at, "expected [x, y] or [x, y, z], got " + DescribeJson(*j));
+  if (const std::string fault = VectorFault(name, c, j->size()); !fault.empty())
+    return issue_.Fail(at, fault + ": " + DescribeJson(*j));
   v = {c[0], c[1], c[2]};
 }
 

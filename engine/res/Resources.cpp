@@ -267,7 +267,8 @@ void Resources::Scan() {
       // load names the real reason one cannot be read ("is a link to a file
       // that does not exist") instead of calling it missing.
       if (it->is_directory(ec)) continue;
-      const std::string relative = fs::relative(it->path(), folder, ec).generic_string();
+      // Named by where it sits, not by where a link leads.
+      const std::string relative = it->path().lexically_relative(folder).generic_string();
       const auto [at, inserted] = foundIn.emplace(relative, folderName);
       if (!inserted) {
         Log::Error("Resources: \"" + relative + "\" is in two Resources folders, \"" + at->second +

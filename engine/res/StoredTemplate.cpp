@@ -8,6 +8,15 @@
 namespace engine {
 namespace {
 
+// The text at key of j, or "" when j is not an object or holds something
+// else there: a base is checked only after it is merged, so it may hold
+// anything at this point.
+std::string StringMember(const nlohmann::json& j, const char* key) {
+  if (!j.is_object()) return {};
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 using json = nlohmann::json;
 
 constexpr int kMostBases = 8;
@@ -45,11 +54,11 @@ struct Merger {
       // The k-th component of a type in the file matches the k-th in the base.
       int nth = 0;
       for (size_t j = 0; j < i; ++j)
-        if (over[j].is_object() && over[j].value("type", "") == type) ++nth;
+        if (StringMember(over[j], "type") == type) ++nth;
       json* match = nullptr;
       size_t matchIndex = 0;
       for (size_t j = 0, seen = 0; j < base.size() && !match; ++j) {
-        if (base[j].value("type", "") != type) continue;
+        if (StringMember(base[j], "type") != type) continue;
         if (static_cast<int>(seen++) == nth) {
           match = &base[j];
           matchIndex = j;
@@ -73,7 +82,7 @@ struct Merger {
     if (!base.is_array()) base = json::array();
     const auto indexOf = [&base](const std::string& name) {
       for (size_t j = 0; j < base.size(); ++j)
-        if (base[j].value("name", "") == name) return j;
+        if (StringMember(base[j], "name") == name) return j;
       return base.size();
     };
     // Where the next new child goes: after the base child the file named
@@ -101,7 +110,7 @@ struct Merger {
       if (!insertAt) {
         insertAt = base.size();
         for (size_t k = i + 1; k < over.size(); ++k) {
-          const size_t later = over[k].is_object() ? indexOf(over[k].value("name", "")) : base.size();
+          const size_t later = over[k].is_object() ? indexOf(StringMember(over[k], "name")) : base.size();
           if (later < base.size()) {
             insertAt = later;
             break;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +149,9 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
       puzzle(R"("marker": "#Items/Pear")"),
       puzzle(R"("marker": "#Items")"),
       puzzle(R"("steps": [{"marker": "#Items/Apple/"}])"),
+      R"({"version": 1, "name": "A", "transform": {"position": [1e38, 0]}})",
+      R"({"version": 1, "name": "A", "rect": {"anchoredPosition": [0, -2000000]}})",
+      R"({"version": 1, "name": "A", "components": [{"type": "SpriteRenderer", "size": [-1, 2]}]})",
   };
   const Case cases[] = {
       {texts[0].c_str(), "Levels/Level3.json: line 3, column 12: "},
@@ -176,6 +180,9 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
       {texts[20].c_str(), "Levels/Level3.json: /components/0/marker: no object at \"#Items/Pear\""},
       {texts[21].c_str(), "Levels/Level3.json: /components/0/marker: \"#Items\" has no ResTestMarker"},
       {texts[22].c_str(), "Levels/Level3.json: /components/0/steps/0/marker: no object at \"#Items/Apple/\""},
+      {texts[23].c_str(), "Levels/Level3.json: /transform/position: a value beyond +-1000000: [1e+38,0]"},
+      {texts[24].c_str(), "Levels/Level3.json: /rect/anchoredPosition: a value beyond +-1000000"},
+      {texts[25].c_str(), "Levels/Level3.json: /components/0/size: a negative size: [-1,2]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -368,6 +375,33 @@ TEST_F(ResourcesFolderTest, LoadFindsChecksAndCachesTemplates) {
   Log::StartCapture();
   EXPECT_EQ(Resources::LoadText("missing"), std::nullopt);
   EXPECT_EQ(Log::CapturedErrors("no text resource \"missing\""), 1);
+}
+
+// A level file that is not a plain file is followed when it is a link to
+// one, and otherwise refused with its real reason, never called missing nor
+// waited on.
+TEST_F(ResourcesFolderTest, ALevelThatIsALinkOrAFifoIsFollowedOrRefusedWithItsReason) {
+  Write("elsewhere/Level1.json", kLevel);
+  Write("Resources/Levels/.keep", "");
+  const fs::path levels = root_ / "Resources/Levels";
+  fs::create_symlink(root_ / "elsewhere/Level1.json", levels / "Level1.json");
+  fs::create_symlink(root_ / "elsewhere/Gone.json", levels / "Level2.json");
+  ASSERT_EQ(::mkfifo((levels / "Level3.json").c_str(), 0644), 0);
+  Resources::SetAssetsRoot(root_.string());
+  EXPECT_NE(Resources::Load("Levels/Level1"), nullptr);
+  const struct {
+    const char* path;
+    const char* expected;
+  } refused[] = {
+      {"Levels/Level2", "Levels/Level2.json: is a link to a file that does not exist"},
+      {"Levels/Level3", "Levels/Level3.json: is a FIFO, not a regular file"},
+  };
+  for (const auto& r : refused) {
+    Log::StartCapture();
+    EXPECT_EQ(Resources::Load(r.path), nullptr) << r.path;
+    EXPECT_EQ(Log::CapturedErrors(r.expected), 1) << r.path;
+    EXPECT_EQ(Log::CapturedErrors(), 1) << r.path;
+  }
 }
 
 // An installed game finds its data beside the executable or in the share
