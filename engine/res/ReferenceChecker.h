@@ -31,7 +31,6 @@ class ReferenceChecker final : public FieldVisitor {
   void Array(const char* name, ArraySlot& slot) override;
   void Struct(const char* name, const std::function<void(FieldVisitor&)>& fields) override;
   using FieldVisitor::Field;
-  using FieldVisitor::Named;
 
  private:
   std::string PathOf(const char* name) const;
