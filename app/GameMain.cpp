@@ -546,6 +546,7 @@ int GameMain(int argc, char** argv) {
   }
   engine::Log::OpenFile(folder);
   engine::Prefs::Open(folder);
+  engine::SetPictureCacheFolder(folder.empty() ? "" : (fs::path(folder) / "picture-cache").string());
   engine::Analytics::SetFolder(folder);
   // Headless runs repeat exactly; a player gets a new game each time.
   engine::Random::Seed(o.seed ? *o.seed : o.headless ? 1 : std::random_device{}());

@@ -30,6 +30,10 @@ std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
 // PlatformOptions for later platforms. False for a negative size.
 bool SetWindowSize(int width, int height);
 
+// Keeps pictures rasterised from SVG in folder between runs (made if
+// needed); empty turns the cache off, as it is until this is called.
+void SetPictureCacheFolder(const std::string& folder);
+
 // Writes the last rendered frame to a PNG. False (with an error line) when
 // no platform is running or the file cannot be written.
 bool SaveScreenshot(const std::string& file);

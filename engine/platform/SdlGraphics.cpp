@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
+#include "engine/platform/PictureCache.h"
 #include "engine/platform/SdlTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FillMesh.h"
@@ -483,12 +484,14 @@ SDL_Texture* SdlGraphics::SpriteTexture(const Sprite& sprite, float pixelWidth, 
       if (t) SDL_DestroyTexture(t);
     spriteTextures_.clear();
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size()));
-  SDL_Surface* surface = nullptr;
-  if (rw)
-    surface =
-        d->kind == Sprite::Data::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
-  if (rw) SDL_RWclose(rw);
+  const bool svg = d->kind == Sprite::Data::Kind::Svg;
+  SDL_Surface* surface = svg ? LoadCachedPicture(*d, width, height) : nullptr;
+  if (!surface) {
+    SDL_RWops* rw = SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size()));
+    if (rw) surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    if (rw) SDL_RWclose(rw);
+    if (svg && surface) StoreCachedPicture(*d, width, height, surface);
+  }
   SDL_Texture* tex = TextureFromSurface(renderer_, surface);
   if (!tex) {
     spriteFailed_[d->id] = true;

@@ -2,11 +2,15 @@
 // what a player would see at chosen pixels. The frame is 720x1280, so one
 // world unit is 128 pixels and the world origin is pixel (360, 640).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaskedImage.h"
+#include "engine/render/SpriteData.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Text.h"
@@ -191,6 +196,48 @@ TEST_F(SdlGraphicsTest, DrawingOnlyTheChangesGivesTheWholeFramesPicture) {
     g.RenderFrame();
     EXPECT_EQ(partial.rgba, g.ReadScreen().rgba);
   }
+}
+
+// A picture rasterised once is read back from the cache in later runs, and
+// a cache file that does not read back whole is drawn anew.
+TEST_F(SdlGraphicsTest, RasterisedPicturesComeBackFromTheCache) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tr_picture_cache_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  SetPictureCacheFolder(dir.string());
+  const auto frameAfterRestart = [this] {
+    // As a new run: every picture is loaded again.
+    Scene::Active().Clear();
+    detail::ClearSpriteCache();
+    camera_ = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera_->backgroundColor = Color::Black();
+    Square({0, 0}, Color(1, 0, 0), 2);
+    return Frame();
+  };
+  EXPECT_TRUE(Near(At(frameAfterRestart(), {0, 0}), 255, 0, 0));
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+
+  // Cached pixels are what the next run shows: here made transparent.
+  std::string bytes;
+  {
+    std::ifstream in(files[0], std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 12u);
+  std::string clear = bytes;
+  std::fill(clear.begin() + 12, clear.end(), '\0');
+  std::ofstream(files[0], std::ios::binary | std::ios::trunc) << clear;
+  EXPECT_TRUE(Near(At(frameAfterRestart(), {0, 0}), 0, 0, 0));
+
+  // A file cut short is drawn anew and written again whole.
+  std::ofstream(files[0], std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_TRUE(Near(At(frameAfterRestart(), {0, 0}), 255, 0, 0));
+  EXPECT_EQ(fs::file_size(files[0]), bytes.size());
+
+  SetPictureCacheFolder("");
+  fs::remove_all(dir);
 }
 
 TEST_F(SdlGraphicsTest, HigherSortingOrderDrawsOnTopThenHierarchyOrder) {
