@@ -70,7 +70,8 @@ void SetPictureCacheFolder(const std::string& folder) {
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
     ++files;
   if (files > kMostFiles)
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
       fs::remove(it->path(), ec);
 }
 
