@@ -19,6 +19,9 @@ constexpr const char* kNotoEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoj
 constexpr int kEmojiStrike = 109;    // the colour font has one bitmap strike
 constexpr float kEmojiScale = 1.1f;  // emoji height relative to the pixel size
 constexpr size_t kMaxLayouts = 2000;
+// No box on a screen holds more than this; a longer string is laid out only
+// this far (Text cuts to its box long before).
+constexpr size_t kMaxLayoutBytes = 8192;
 constexpr size_t kMaxRunTextures = 1500;
 
 bool IsEmojiCandidate(char32_t cp) {
@@ -126,9 +129,17 @@ float SdlText::TextWidth(Face face, FontStyle style, int pixelSize, const std::s
   return static_cast<float>(w);
 }
 
-const SdlText::Layout& SdlText::GetLayout(const std::string& utf8, FontStyle style, int pixelSize,
+const SdlText::Layout& SdlText::GetLayout(const std::string& whole, FontStyle style, int pixelSize,
                                           float wrapWidth, float lineSpacing) {
   pixelSize = std::clamp(pixelSize, 1, 512);
+  if (whole.size() <= kMaxLayoutBytes) return GetLayoutOf(whole, style, pixelSize, wrapWidth, lineSpacing);
+  size_t keep = kMaxLayoutBytes;
+  while (keep > 0 && (static_cast<unsigned char>(whole[keep]) & 0xC0) == 0x80) --keep;
+  return GetLayoutOf(whole.substr(0, keep), style, pixelSize, wrapWidth, lineSpacing);
+}
+
+const SdlText::Layout& SdlText::GetLayoutOf(const std::string& utf8, FontStyle style, int pixelSize,
+                                            float wrapWidth, float lineSpacing) {
   const std::string key = utf8 + '\x1f' + std::to_string(static_cast<int>(style)) + ',' +
                           std::to_string(pixelSize) + ',' + std::to_string(static_cast<int>(wrapWidth)) +
                           ',' + std::to_string(lineSpacing);

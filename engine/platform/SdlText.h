@@ -38,7 +38,8 @@ class SdlText {
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
 
-  // wrapWidth <= 0: no wrapping.
+  // wrapWidth <= 0: no wrapping. Only the first 8 kB of a longer string
+  // are laid out.
   const Layout& GetLayout(const std::string& utf8, FontStyle style, int pixelSize, float wrapWidth,
                           float lineSpacing);
   // White glyphs, to be tinted; nullptr when the font is missing.
@@ -47,6 +48,8 @@ class SdlText {
   SDL_Texture* EmojiTexture(char32_t codepoint);
 
  private:
+  const Layout& GetLayoutOf(const std::string& utf8, FontStyle style, int pixelSize, float wrapWidth,
+                            float lineSpacing);
   TTF_Font* Font(Face face, FontStyle style, int pixelSize);
   Face FaceFor(char32_t cp, FontStyle style, int pixelSize);
   float TextWidth(Face face, FontStyle style, int pixelSize, const std::string& text);
