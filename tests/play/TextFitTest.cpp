@@ -140,7 +140,8 @@ TEST_P(TextFit, EveryStoredScreenAndPopupInBothLanguages) {
   GameplayManager::Ins->CheatWin();
   ASSERT_TRUE(StepUntil([this] { return Shown("Bottom/NextButton"); }, 6));
   CheckEveryWay("gameplay won");
-  for (const std::string& popup : {UIConfig::Setting, UIConfig::Rate, UIConfig::Quit, UIConfig::LevelSelect}) {
+  for (const std::string& popup :
+       {UIConfig::Setting, UIConfig::Rate, UIConfig::Quit, UIConfig::LevelSelect}) {
     CanvasManager::Ins->OpenUI(popup, {1}, UIConfig::kTopIndex);
     StepSeconds(1);
     CheckEveryWay(popup);
