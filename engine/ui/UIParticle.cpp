@@ -123,30 +123,61 @@ void UIParticle::AnimationUpdate() {
   }
 }
 
+bool UIParticle::QuadOf(const Particle& p, const Affine2& m, const std::vector<Rect>& clear, Quad& quad,
+                        float& alpha) const {
+  const float life = lifetime > 0 ? std::clamp(p.age / lifetime, 0.f, 1.f) : 1.f;
+  alpha = 1;
+  if (life > fadeStart && fadeStart < 1) alpha = 1 - (life - fadeStart) / (1 - fadeStart);
+  const Sprite& sprite = loaded_[std::clamp(p.sprite, 0, static_cast<int>(loaded_.size()) - 1)];
+  // The picture keeps its proportions inside a square of the particle's size.
+  const Vector2 native = sprite.nativeSize();
+  const float aspect = native.x > 0 && native.y > 0 ? native.x / native.y : 1;
+  const float half = p.size * (1 + (endScale - 1) * life) / 2;
+  const float halfW = half * std::min(1.f, aspect), halfH = half * std::min(1.f, 1 / aspect);
+  const float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
+  // Corners of the turned rectangle: bottom-left, top-left, top-right, bottom-right.
+  const Vector2 right{c * halfW, s * halfW}, up{-s * halfH, c * halfH};
+  quad.corners[0] = m.Apply(p.position - right - up);
+  quad.corners[1] = m.Apply(p.position - right + up);
+  quad.corners[2] = m.Apply(p.position + right + up);
+  quad.corners[3] = m.Apply(p.position + right - up);
+  if (clear.empty()) return true;
+  float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+  for (const Vector2& corner : quad.corners) {
+    minX = std::min(minX, corner.x), maxX = std::max(maxX, corner.x);
+    minY = std::min(minY, corner.y), maxY = std::max(maxY, corner.y);
+  }
+  for (const Rect& r : clear)
+    if (minX < r.x + r.width && maxX > r.x && minY < r.y + r.height && maxY > r.y) return false;
+  return true;
+}
+
+std::vector<Quad> UIParticle::DrawnQuads() const {
+  std::vector<Quad> quads;
+  const Transform* t = transform();
+  if (!t || loaded_.empty()) return quads;
+  const Affine2 m = t->LocalToWorld();
+  const std::vector<Rect> clear = keepClear && !particles_.empty() ? keepClear() : std::vector<Rect>{};
+  for (const Particle& p : particles_) {
+    Quad q;
+    float alpha = 0;
+    if (QuadOf(p, m, clear, q, alpha) && alpha > 0) quads.push_back(q);
+  }
+  return quads;
+}
+
 void UIParticle::Draw(Graphics& g) {
   const Transform* t = transform();
   if (!t || particles_.empty() || loaded_.empty()) return;
   const Color base = DrawColor();
   if (base.a <= 0) return;
   const Affine2 m = t->LocalToWorld();
+  const std::vector<Rect> clear = keepClear ? keepClear() : std::vector<Rect>{};
   for (const Particle& p : particles_) {
-    const float life = lifetime > 0 ? std::clamp(p.age / lifetime, 0.f, 1.f) : 1.f;
-    float alpha = 1;
-    if (life > fadeStart && fadeStart < 1) alpha = 1 - (life - fadeStart) / (1 - fadeStart);
     SpriteDraw d;
+    float alpha = 1;
+    if (!QuadOf(p, m, clear, d.quad, alpha)) continue;
     d.sprite = loaded_[std::clamp(p.sprite, 0, static_cast<int>(loaded_.size()) - 1)];
-    // The picture keeps its proportions inside a square of the particle's size.
-    const Vector2 native = d.sprite.nativeSize();
-    const float aspect = native.x > 0 && native.y > 0 ? native.x / native.y : 1;
-    const float half = p.size * (1 + (endScale - 1) * life) / 2;
-    const float halfW = half * std::min(1.f, aspect), halfH = half * std::min(1.f, 1 / aspect);
-    const float c = std::cos(p.rotation * kDeg2Rad), s = std::sin(p.rotation * kDeg2Rad);
-    // Corners of the turned rectangle: bottom-left, top-left, top-right, bottom-right.
-    const Vector2 right{c * halfW, s * halfW}, up{-s * halfH, c * halfH};
-    d.quad.corners[0] = m.Apply(p.position - right - up);
-    d.quad.corners[1] = m.Apply(p.position - right + up);
-    d.quad.corners[2] = m.Apply(p.position + right + up);
-    d.quad.corners[3] = m.Apply(p.position + right - up);
     // Emoji keep their own colours; plain pictures (white confetti) take the tint.
     const bool tinted = p.colorIndex >= 0 && p.colorIndex < static_cast<int>(colors.size()) &&
                         d.sprite.name().rfind("emoji:", 0) != 0;

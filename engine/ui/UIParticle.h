@@ -6,9 +6,11 @@
 // Particles advance in the frame's animation phase; a private seeded random
 // stream keeps runs repeatable without touching the game's own stream.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/Quad.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -44,6 +46,13 @@ class UIParticle : public Graphic {
   // Emits count particles now, whatever the play state.
   void Emit(int count);
 
+  // World rectangles the burst keeps clear of, asked once per drawing: a
+  // particle that touches one is not drawn (the gameplay screen keeps the
+  // level's reveal in sight). Not stored; empty: none.
+  std::function<std::vector<Rect>()> keepClear;
+  // The world quads of the particles drawn now (those clear of keepClear).
+  std::vector<Quad> DrawnQuads() const;
+
   void Draw(Graphics& g) override;
   void Fields(FieldVisitor& v) override;
   // Intervals shorter than a frame and negative lifetimes are read as the
@@ -67,6 +76,9 @@ class UIParticle : public Graphic {
     int colorIndex = -1;
   };
   float NextFloat(float lo, float hi);
+  // The particle's world quad and alpha; false when keepClear hides it.
+  bool QuadOf(const Particle& p, const Affine2& m, const std::vector<Rect>& clear, Quad& quad,
+              float& alpha) const;
   std::vector<Particle> particles_;
   std::vector<Sprite> loaded_;
   bool emitting_ = false;

@@ -29,7 +29,9 @@ class PictureFit : public engine::Component {
   engine::Handle<engine::RectTransform> area;      // the whole canvas the level sits in
   // Marks placed on the card (the win check on its corner, its burst): they
   // keep their place at the card's corner as it grows and moves. Each must sit in a
-  // full-canvas parent, as the level does.
+  // full-canvas parent, as the level does. When the mark would cover one of
+  // the level's payoff objects (game/levels/LevelPayoff.h) they all move to
+  // another corner of the card, and the screen's bursts are not drawn over them.
   std::vector<engine::Handle<engine::RectTransform>> onCard;
 
   // Free canvas units between the card and the question or the bar, and
@@ -43,6 +45,11 @@ class PictureFit : public engine::Component {
   // The room the card may fill, world units, margins taken off; false
   // without the question, the bar or the area.
   bool Room(engine::Rect& out) const;
+  // The corner the marks sit at now, as the mirror of their home corner
+  // across the card: (1, 1) at home, (-1, 1) at the other side.
+  engine::Vector2 markCorner() const { return flip_; }
+  // World bounds of the live level's payoff objects now; empty without any.
+  static std::vector<engine::Rect> PayoffNow();
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -52,5 +59,18 @@ class PictureFit : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Sets the marks at corner `flip` of the card.
+  void PutMarks(engine::Vector2 flip, engine::Vector2 shift, engine::Vector2 cardCentre, engine::Vector2 cardSize,
+                float scale);
+  // Picks the corner whose marks cover the least of `keep` (the current
+  // corner first, at no cover) and puts the marks there.
+  void PlaceMarksClear(const std::vector<engine::Rect>& keep, engine::Vector2 shift, engine::Vector2 cardCentre,
+                       engine::Vector2 cardSize, float scale);
+
   std::vector<engine::Vector2> onCardHomes_;  // where the marks sit for a level of scale 1
+  engine::Vector2 flip_{1, 1};
+  // While a mark shows: every place each payoff object took since, so a
+  // moving reveal does not walk under the mark.
+  std::vector<engine::Rect> seen_;
+  const void* seenLevel_ = nullptr;
 };

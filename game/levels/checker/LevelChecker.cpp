@@ -20,6 +20,9 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIParticle.h"
+#include "game/levels/LevelPayoff.h"
 #include "game/levels/LevelSolution.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelValidation.h"
@@ -33,6 +36,9 @@ using levelcheck::StepFrames;
 constexpr int kMaxBootFrames = 60 * 12;
 constexpr int kMostLevels = 10000;
 constexpr int kSettleFrames = 2;
+// The reveal is watched this long at most after the win (a solve animation
+// that never ends is the animation's own problem).
+constexpr int kMostRevealFrames = 60 * 6;
 
 // "draw", "erase": the kind as the result lines name it.
 std::string KindName(const BaseLevelController& level) {
@@ -129,6 +135,52 @@ std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelK
   return gestures;
 }
 
+engine::Rect BoundsOf(const engine::Quad& q) {
+  float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+  for (const engine::Vector2& c : q.corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// From the win until the solve animation and the bursts are over, frame by
+// frame: the win mark and every burst of the gameplay screen must keep clear
+// of the level's payoff objects. The first cover found is the problem line.
+void WatchReveal(GameplayManager& manager, LevelCheck& check) {
+  GameplayUIController* ui = GameplayUIController::Ins;
+  const BaseLevelController* level = manager.curLevel.Get();
+  if (!ui || !level || Payoff::Names(*level).empty()) return;
+  std::vector<engine::UIParticle*> bursts;
+  if (engine::UIParticle* win = ui->WinEffect.Get()) bursts.push_back(win);
+  for (const auto& emoji : ui->EmojiEffect)
+    if (engine::UIParticle* e = emoji.Get()) bursts.push_back(e);
+  // A thousandth of a canvas unit: touching edges do not cover.
+  const float slack = 1e-3f / engine::Screen::kUnitsPerWorldUnit;
+  for (int frame = 0; frame < kMostRevealFrames; ++frame) {
+    level = manager.curLevel.Get();
+    if (!level || !manager.IsWin) return;
+    for (const engine::GameObject* object : Payoff::Objects(*level)) {
+      engine::Rect payoff;
+      if (!Payoff::DrawnBounds(*object, payoff)) continue;
+      const std::string name = "payoff \"" + object->name + "\"";
+      const engine::Image* mark = ui->CheckIcon.Get();
+      if (mark && mark->gameObject()->activeInHierarchy() &&
+          Payoff::Overlap(mark->rectTransform()->WorldBounds(), payoff, slack))
+        return check.Problem("the win mark covers " + name + " " + std::to_string(frame) + " frames after the win");
+      for (const engine::UIParticle* burst : bursts)
+        for (const engine::Quad& q : burst->DrawnQuads())
+          if (Payoff::Overlap(BoundsOf(q), payoff, slack))
+            return check.Problem("the burst \"" + burst->gameObject()->name + "\" covers " + name + " " +
+                                 std::to_string(frame) + " frames after the win");
+    }
+    bool alive = false;
+    for (const engine::UIParticle* burst : bursts) alive = alive || burst->IsAlive();
+    if (frame > 0 && !alive && !ui->RevealPlaying()) return;
+    StepFrames(1);
+  }
+}
+
 // Plays every wrong gesture on a fresh copy of level n (none may win), then
 // the solution on a fresh copy (it must), then each other solution on a
 // fresh copy (each must). Problem lines go to check.
@@ -153,6 +205,8 @@ void Play(GameplayManager& manager, int n, const std::vector<CheckGesture>& solu
       return check.Problem(gesture.what + " pressed a button that left the level");
   }
   if (!manager.IsWin) return check.Problem("the solution does not win");
+  WatchReveal(manager, check);
+  if (!check.problems.empty()) return;
 
   for (const CheckGesture& gesture : others) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
@@ -181,6 +235,10 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& result) {
     const std::vector<CheckGesture> solution = StoredOrKindSolution(*level, kind);
     if (i == 0) {
       levelcheck::ValidateCommon(check, kind, solution);
+      std::vector<std::string> missing;
+      Payoff::Objects(*level, &missing);
+      for (const std::string& name : missing)
+        check.Problem("payoff \"" + name + "\" is no object of the level");
       if (kind && kind->validate) kind->validate(check);
       if (!check.problems.empty()) {
         for (std::string& p : check.problems) result.Problem(std::move(p));
@@ -262,7 +320,10 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
     SkipWinPresentation();
     if (check.problems.empty()) {
       ++passed;
-      out << "level " << n << " (" << kind << "): ok\n";
+      out << "level " << n << " (" << kind << "): ok";
+      // Levels are asked to name what their reveal shows; not yet a failure.
+      if (manager.curLevel && Payoff::Names(*manager.curLevel.Get()).empty()) out << " (warning: it names no payoff objects)";
+      out << "\n";
     } else {
       allPassed = false;
       out << "level " << n << " (" << kind << "): FAILED: ";
