@@ -69,7 +69,8 @@ std::vector<std::string> Names(const BaseLevelController& level) {
   return payoff ? payoff->objects : std::vector<std::string>{};
 }
 
-std::vector<engine::GameObject*> Objects(const BaseLevelController& level, std::vector<std::string>* missing) {
+std::vector<engine::GameObject*> Objects(const BaseLevelController& level,
+                                         std::vector<std::string>* missing) {
   std::vector<engine::GameObject*> found;
   const engine::GameObject& root = *level.gameObject();
   for (const std::string& name : Names(level)) {

@@ -123,7 +123,8 @@ bool PictureFit::Fit(BaseLevelController& level) {
   bool shown = false;
   for (const auto& mark : onCard)
     if (const engine::RectTransform* m = mark.Get())
-      shown = shown || (m->gameObject()->activeInHierarchy() && !m->gameObject()->GetComponent<engine::UIParticle>());
+      shown = shown ||
+              (m->gameObject()->activeInHierarchy() && !m->gameObject()->GetComponent<engine::UIParticle>());
   if (!shown || seenLevel_ != &level || seen_.size() != keep.size()) {
     seen_ = keep;
     seenLevel_ = &level;
@@ -159,7 +160,8 @@ void PictureFit::PlaceMarksClear(const std::vector<engine::Rect>& keep, engine::
     PutMarks(flip, shift, cardCentre, cardSize, scale);
     float area = 0;
     for (const auto& mark : onCard)
-      if (const engine::RectTransform* m = mark.Get(); m && !m->gameObject()->GetComponent<engine::UIParticle>())
+      if (const engine::RectTransform* m = mark.Get();
+          m && !m->gameObject()->GetComponent<engine::UIParticle>())
         for (const engine::Rect& r : keep) area += CoverArea(m->WorldBounds(), r);
     return area;
   };

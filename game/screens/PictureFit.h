@@ -60,12 +60,12 @@ class PictureFit : public engine::Component {
 
  private:
   // Sets the marks at corner `flip` of the card.
-  void PutMarks(engine::Vector2 flip, engine::Vector2 shift, engine::Vector2 cardCentre, engine::Vector2 cardSize,
-                float scale);
+  void PutMarks(engine::Vector2 flip, engine::Vector2 shift, engine::Vector2 cardCentre,
+                engine::Vector2 cardSize, float scale);
   // Picks the corner whose marks cover the least of `keep` (the current
   // corner first, at no cover) and puts the marks there.
-  void PlaceMarksClear(const std::vector<engine::Rect>& keep, engine::Vector2 shift, engine::Vector2 cardCentre,
-                       engine::Vector2 cardSize, float scale);
+  void PlaceMarksClear(const std::vector<engine::Rect>& keep, engine::Vector2 shift,
+                       engine::Vector2 cardCentre, engine::Vector2 cardSize, float scale);
 
   std::vector<engine::Vector2> onCardHomes_;  // where the marks sit for a level of scale 1
   engine::Vector2 flip_{1, 1};

@@ -16,12 +16,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIParticle.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UIParticle.h"
 #include "game/levels/LevelPayoff.h"
 #include "game/levels/LevelSolution.h"
 #include "game/levels/checker/GesturePlayer.h"
@@ -167,7 +167,8 @@ void WatchReveal(GameplayManager& manager, LevelCheck& check) {
       const engine::Image* mark = ui->CheckIcon.Get();
       if (mark && mark->gameObject()->activeInHierarchy() &&
           Payoff::Overlap(mark->rectTransform()->WorldBounds(), payoff, slack))
-        return check.Problem("the win mark covers " + name + " " + std::to_string(frame) + " frames after the win");
+        return check.Problem("the win mark covers " + name + " " + std::to_string(frame) +
+                             " frames after the win");
       for (const engine::UIParticle* burst : bursts)
         for (const engine::Quad& q : burst->DrawnQuads())
           if (Payoff::Overlap(BoundsOf(q), payoff, slack))
@@ -322,7 +323,8 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
       ++passed;
       out << "level " << n << " (" << kind << "): ok";
       // Levels are asked to name what their reveal shows; not yet a failure.
-      if (manager.curLevel && Payoff::Names(*manager.curLevel.Get()).empty()) out << " (warning: it names no payoff objects)";
+      if (manager.curLevel && Payoff::Names(*manager.curLevel.Get()).empty())
+        out << " (warning: it names no payoff objects)";
       out << "\n";
     } else {
       allPassed = false;
