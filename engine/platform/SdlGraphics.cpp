@@ -284,7 +284,21 @@ void SdlGraphics::DrawMainPass(const SDL_Rect* region) {
   SDL_Rect drawn = clip;
   if (SDL_IntersectRect(&clip, &area, &drawn)) {
     SDL_RenderSetClipRect(renderer_, &drawn);
-    DrawCamera(main);
+    if (!region) {
+      DrawCamera(main);
+    } else {
+      // Only the drawables that reach into the region: the others would
+      // draw nothing in it, and the software renderer pays for each call.
+      const std::vector<Drawable*> drawables = CollectDrawables(Scene::Active(), main);
+      const bool known = drawables.size() == parts_.size();
+      for (size_t i = 0; i < drawables.size(); ++i) {
+        const Part* p = known ? &parts_[i] : nullptr;
+        if (p && (p->maxX < drawn.x - 2 || p->minX > drawn.x + drawn.w + 2 || p->maxY < drawn.y - 2 ||
+                  p->minY > drawn.y + drawn.h + 2))
+          continue;
+        drawables[i]->Draw(*this);
+      }
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);

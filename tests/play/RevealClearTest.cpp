@@ -81,7 +81,8 @@ TEST_F(RevealClear, WinMarkAndBurstsStayOffThePayoffAtEveryShape) {
       for (const engine::UIParticle* burst : bursts)
         for (const engine::Quad& q : burst->DrawnQuads()) {
           ++burstsDrawn;
-          for (const engine::Rect& p : payoff) EXPECT_FALSE(Payoff::Overlap(BoundsOf(q), p)) << "frame " << frame;
+          for (const engine::Rect& p : payoff)
+            EXPECT_FALSE(Payoff::Overlap(BoundsOf(q), p)) << "frame " << frame;
         }
     }
     EXPECT_GT(markFrames, 100);
