@@ -572,6 +572,8 @@ int GameMain(int argc, char** argv) {
   std::unique_ptr<engine::Platform> platform = engine::CreatePlatform(platformOptions);
   if (!platform) {
     ShutDown();
+    if (!o.headless && engine::NoDisplay())
+      return Failed("no display to open a window on; run with --headless to play without one");
     return Failed(o.headless ? "the headless renderer could not start" : "the window could not be opened");
   }
   auto run = std::make_unique<RunPlatform>(std::move(platform), control);

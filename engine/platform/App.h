@@ -19,9 +19,14 @@ struct PlatformOptions {
 };
 
 // Starts SDL video and a renderer. nullptr (with an error line) when neither
-// a window nor a headless renderer can be made.
+// a window nor a headless renderer can be made. A window asked for where
+// there is no display (SDL would fall back to its invisible drivers) is
+// refused too, without a line of its own: NoDisplay() then says so.
 std::unique_ptr<Platform> CreatePlatform(bool headless);
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
+
+// True when the last CreatePlatform for a window found no display.
+bool NoDisplay();
 
 // Sets the window's size in logical pixels (headless: the frame's pixels),
 // any shape. It is the size every platform made from now on opens with, and

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -29,6 +30,7 @@ bool StartVideo(const char* driver) {
 }
 
 SdlPlatform* gLive = nullptr;
+bool noDisplay = false;
 
 }  // namespace
 
@@ -41,7 +43,10 @@ void SdlPlatform::Resize(int width, int height) {
   Log::Info("window " + std::to_string(Screen::width) + "x" + std::to_string(Screen::height) + " px");
 }
 
+bool NoDisplay() { return noDisplay; }
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options) {
+  noDisplay = false;
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->headless_ = options.headless;
   // Touches arrive as touches only; the mouse is finger 0 on its own.
@@ -64,6 +69,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
   } else if (!StartVideo(nullptr)) {
     Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
+  } else if (const char* driver = SDL_GetCurrentVideoDriver();
+             driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    // Without a display SDL falls back to drivers nobody sees. A window that
+    // no one can see is refused, unless SDL_VIDEODRIVER names the driver.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || std::strcmp(asked, driver) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      noDisplay = true;
+      return nullptr;
+    }
   }
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     Log::Error(std::string("PNG support missing: ") + IMG_GetError());
