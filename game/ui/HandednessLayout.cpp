@@ -8,12 +8,24 @@ namespace {
 const bool kRegistered = engine::RegisterComponent<HandednessLayout>("HandednessLayout");
 }
 
-void HandednessLayout::Fields(engine::FieldVisitor& v) { v.Field("mirrored", mirrored); }
+void HandednessLayout::LeftEdgePlace::Fields(engine::FieldVisitor& v) {
+  v.Field("rect", rect);
+  v.Field("x", x);  // canvas units from the left edge
+}
+
+void HandednessLayout::Fields(engine::FieldVisitor& v) {
+  v.Field("mirrored", mirrored);
+  v.Field("leftEdge", leftEdge);
+}
 
 void HandednessLayout::Awake() {
   for (const auto& h : mirrored)
     if (engine::RectTransform* rt = h.Get())
       homes.push_back({h, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition});
+  for (const LeftEdgePlace& place : leftEdge)
+    if (engine::RectTransform* rt = place.rect.Get())
+      edgeHomes.push_back(
+          {place.rect, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, place.x});
 }
 
 void HandednessLayout::Start() {
@@ -37,5 +49,16 @@ void HandednessLayout::Apply() {
     rt->anchorMax.x = 1 - home.anchorMin.x;
     rt->pivot.x = 1 - home.pivot.x;
     rt->anchoredPosition.x = -home.position.x;
+  }
+  for (const Home& home : edgeHomes) {
+    engine::RectTransform* rt = home.rect.Get();
+    if (!rt) continue;
+    rt->anchorMin = home.anchorMin;
+    rt->anchorMax = home.anchorMax;
+    rt->pivot = home.pivot;
+    rt->anchoredPosition = home.position;
+    if (!left) continue;
+    rt->anchorMin.x = rt->anchorMax.x = 0;
+    rt->anchoredPosition.x = home.edgeX;
   }
 }

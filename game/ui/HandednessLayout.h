@@ -1,7 +1,8 @@
 #pragma once
-// Mirrors a screen's thumb buttons for a left-handed player: each rectangle
-// listed in `mirrored` swaps sides across the screen's centre (position,
-// anchors and pivot) while the left-handed switch is on, and goes back when
+// Moves a screen's thumb controls for a left-handed player: each rectangle
+// listed in `mirrored` swaps sides across its parent's centre (position,
+// anchors and pivot), and each one in `leftEdge` is anchored to the left edge
+// at its own distance, while the left-handed switch is on; all go back when
 // it is off. Sits on a screen's root; follows the switch as it changes.
 #include <vector>
 
@@ -12,6 +13,13 @@
 class HandednessLayout : public engine::Component {
  public:
   std::vector<engine::Handle<engine::RectTransform>> mirrored;
+  // A rectangle and the anchored x of its pivot from the left edge.
+  struct LeftEdgePlace {
+    engine::Handle<engine::RectTransform> rect;
+    float x = 0;
+    void Fields(engine::FieldVisitor& v);
+  };
+  std::vector<LeftEdgePlace> leftEdge;
 
   // Puts every listed rectangle on the side the switch asks for.
   void Apply();
@@ -26,6 +34,8 @@ class HandednessLayout : public engine::Component {
   struct Home {
     engine::Handle<engine::RectTransform> rect;
     engine::Vector2 anchorMin, anchorMax, pivot, position;
+    float edgeX = 0;  // leftEdge only
   };
   std::vector<Home> homes;  // the right-handed layout, as stored
+  std::vector<Home> edgeHomes;
 };

@@ -97,15 +97,27 @@ TEST_F(Switches, EachSwitchIsStoredAndApplied) {
   EXPECT_EQ(engine::Prefs::GetInt("LargeText"), 1);
   EXPECT_FLOAT_EQ(engine::Accessibility::textScale, 1.25f);
 
-  // Left-handed: the bottom row swaps sides.
-  auto* skip = Find("Bottom/SkipSlot")->rectTransform();
-  const float right = skip->anchoredPosition.x;
-  ASSERT_GT(right, 0);
+  // Left-handed: the skip, hint and next buttons go to the left edge, the
+  // skip outermost, and the badge's grid to the left of its number.
+  const auto centreX = [this](const char* path) {
+    return Find(path)->rectTransform()->WorldBounds().Center().x;
+  };
+  const float middle = Find("Top")->rectTransform()->WorldBounds().Center().x;
+  const float hintRight = centreX("Bottom/HintButton");
+  const float skipRight = centreX("Bottom/SkipSlot");
+  ASSERT_GT(skipRight, hintRight);
+  ASSERT_GT(centreX("Top/LevelBadge/GridIcon"), centreX("Top/LevelBadge/LevelText"));
   AccessibilitySettings::Set(Switch::LeftHanded, true);
   EXPECT_EQ(engine::Prefs::GetInt("LeftHanded"), 1);
-  EXPECT_FLOAT_EQ(skip->anchoredPosition.x, -right);
+  for (const char* path : {"Bottom/HintButton", "Bottom/NextButton", "Bottom/SkipSlot"})
+    EXPECT_LT(centreX(path), middle) << path;
+  EXPECT_LT(centreX("Bottom/SkipSlot"), centreX("Bottom/HintButton"));
+  EXPECT_LT(Find("Bottom/SkipSlot")->rectTransform()->WorldBounds().x,
+            Find("Bottom/HintButton")->rectTransform()->WorldBounds().x);
+  EXPECT_LT(centreX("Top/LevelBadge/GridIcon"), centreX("Top/LevelBadge/LevelText"));
   AccessibilitySettings::Set(Switch::LeftHanded, false);
-  EXPECT_FLOAT_EQ(skip->anchoredPosition.x, right);
+  EXPECT_FLOAT_EQ(centreX("Bottom/HintButton"), hintRight);
+  EXPECT_FLOAT_EQ(centreX("Bottom/SkipSlot"), skipRight);
 
   // Shape marks: the lose mark is a diamond, not only a red circle.
   auto* lose = GameplayUIController::Ins->LoseIcon.Get();
