@@ -6,14 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "game/core/Par.h"
-#include "game/ui/BaseUIComp.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class FieldVisitor;
 }
+// What a kind's tool measured of one gesture; each kind reads its own
+// (game/kinds/Par.h).
+class par;
 
-class BaseLevelController : public BaseUIComp {
+class BaseLevelController : public engine::Component {
  public:
   using AfterCheck = std::function<void(bool)>;
 

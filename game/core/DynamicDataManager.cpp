@@ -9,8 +9,6 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/GameplayManager.h"
-#include "game/ui/CanvasManager.h"
-#include "game/ui/UIConfig.h"
 
 namespace {
 
@@ -130,10 +128,5 @@ void DynamicDataManager::Start() {
     curPlayingLevel = launch.level;
   }
   IsLoaded = true;
-
-  if (!CanvasManager::Ins) {
-    engine::Log::Error("DynamicDataManager: no CanvasManager in the scene; the loading screen cannot open");
-    return;
-  }
-  CanvasManager::Ins->Init(UIConfig::Loading, {}, UIConfig::UIPath);
+  if (Loaded.HasSubscribers()) Loaded.Raise();
 }

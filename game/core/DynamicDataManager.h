@@ -4,6 +4,7 @@
 // starts, writes each change straight back, and then opens the loading
 // screen. Lives on the main scene; reached through Ins.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 class DynamicDataManager : public engine::Component {
  public:
@@ -12,7 +13,8 @@ class DynamicDataManager : public engine::Component {
   int totalLevelNum = 0;         // levels 1..totalLevelNum exist; 0 in the scene: counted from the files
   bool isSetStartLevel = false;  // every start overwrites the progress with startLevel
   int startLevel = 36;
-  bool IsLoaded = false;  // the stored progress has been read
+  bool IsLoaded = false;   // the stored progress has been read
+  engine::Event<> Loaded;  // raised once, as IsLoaded is set: the loading screen opens
 
   int CurLevel() const { return curLevel; }
   // Only grows, and never past the last level.

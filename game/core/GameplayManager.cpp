@@ -10,12 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/res/Resources.h"
 #include "game/core/DynamicDataManager.h"
-#include "game/screens/GameplayUIController.h"
-#include "game/screens/PictureFit.h"
 #include "game/services/sound/SoundManager.h"
-#include "game/tools/PlayerController.h"
-#include "game/ui/CanvasManager.h"
-#include "game/ui/UIConfig.h"
 
 namespace {
 
@@ -97,13 +92,13 @@ void GameplayManager::CreateLevel(int level) {
   }
   curLevel = created;
   // Sized for the window before anything reads its positions.
-  if (PictureFit::Ins) PictureFit::Ins->Fit(*created);
+  if (LevelBuilt.HasSubscribers()) LevelBuilt.Raise(*created);
   created->OnLevelStart();
 
-  if (PlayerController::Ins)
-    PlayerController::Ins->OnStartLevel();
+  if (LevelStarted.HasSubscribers())
+    LevelStarted.Raise(*created);
   else
-    engine::Log::Error("GameplayManager.CreateLevel: no PlayerController; touches will not reach the level");
+    engine::Log::Error("GameplayManager.CreateLevel: no tools listen; touches will not reach the level");
 
   engine::Analytics::LogEvent("start_level_" + std::to_string(level));
   if (LevelCreated.HasSubscribers()) LevelCreated.Raise(level);
@@ -128,7 +123,7 @@ void GameplayManager::CheckWin(const par& p) {
   if (IsWin) return;
   BaseLevelController* level = curLevel.Get();
   if (!level) {
-    engine::Log::Error("GameplayManager.CheckWin: no live level; report " + p.Describe() + " dropped");
+    engine::Log::Error("GameplayManager.CheckWin: no live level; the report is dropped");
     return;
   }
   // The verdict may come later (an animation's end). It counts only for the
@@ -161,7 +156,7 @@ void GameplayManager::RecordWin() {
   if (engine::Prefs::GetInt(kRateKey, 0) != 1) {
     ++playedLevel;
     if (playedLevel >= kWinsPerRatePrompt) {
-      GameplayUIController::IsAnimRuning = true;
+      rateLock_.Take();
       playedLevel = 0;
       engine::Invoke(this, "OpenRate", kRatePromptDelay);
     }
@@ -178,7 +173,7 @@ void GameplayManager::AnnounceWin() {
     SoundManager::Ins->PlaySFX(kWinSfx, false);
   else
     engine::Log::Error("GameplayManager: no SoundManager; the win is silent");
-  if (PlayerController::Ins) PlayerController::Ins->OnEndLevel();
+  if (LevelEnded.HasSubscribers()) LevelEnded.Raise();
   if (Win.HasSubscribers()) Win.Raise();
 }
 
@@ -233,7 +228,7 @@ void GameplayManager::UpdateFillBar(const par& p, bool HaveEffect) {
   if (!UpdateBar.HasSubscribers()) return;
   BaseLevelController* level = curLevel.Get();
   if (!level) {
-    engine::Log::Error("GameplayManager.UpdateFillBar: no live level; report " + p.Describe() + " dropped");
+    engine::Log::Error("GameplayManager.UpdateFillBar: no live level; the report is dropped");
     return;
   }
   UpdateBar.Raise(level->GetNumFillBar(p), HaveEffect);
@@ -247,12 +242,17 @@ void GameplayManager::ShowHint() {
 }
 
 void GameplayManager::OpenRate() {
-  GameplayUIController::IsAnimRuning = false;
-  if (!CanvasManager::Ins) {
-    engine::Log::Error("GameplayManager.OpenRate: no CanvasManager; the rate popup cannot open");
+  rateLock_.Release();
+  if (!RateDue.HasSubscribers()) {
+    engine::Log::Error("GameplayManager.OpenRate: no screen answers; the rate popup cannot open");
     return;
   }
-  CanvasManager::Ins->OpenUI(UIConfig::Rate, {}, UIConfig::kTopIndex);
+  RateDue.Raise();
+}
+
+void GameplayManager::CancelRatePrompt() {
+  engine::CancelInvoke(this, "OpenRate");
+  rateLock_.Release();
 }
 
 void GameplayManager::Vibrate() {

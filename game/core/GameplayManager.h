@@ -14,7 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/core/BaseLevelController.h"
-#include "game/core/Par.h"
+#include "game/core/InputLock.h"
 
 namespace engine {
 class Prefab;
@@ -36,6 +36,14 @@ class GameplayManager : public engine::Component {
   engine::Event<> WrappedToFirst;
   // A check of the live level failed (a wrong stroke, a wrong item).
   engine::Event<> Failed;
+  // A new level screen was made, before it starts: it is sized for the window.
+  engine::Event<BaseLevelController&> LevelBuilt;
+  // The new level has started: the tools arm for it.
+  engine::Event<BaseLevelController&> LevelStarted;
+  // The live level is over (won, skipped or declared won): the tools stop.
+  engine::Event<> LevelEnded;
+  // The rate prompt is due: the screens open the "Rate" popup.
+  engine::Event<> RateDue;
 
   engine::Handle<BaseLevelController> curLevel;   // the live level screen, or none
   int curLevelIndex = 0;                          // number of the level on screen, from 1
@@ -57,9 +65,11 @@ class GameplayManager : public engine::Component {
   // analytics "skip_level_N", the win sound, Win and the progress.
   void SkipLevel();
   void ShowHint();
-  // Stand-in: the "Rate" popup is not built yet, so the screen manager logs
-  // that it has no such screen and nothing opens.
+  // The rate prompt is due: gives back its hold on the buttons and raises
+  // RateDue, which the screens answer by opening the "Rate" popup.
   void OpenRate();
+  // Drops a rate prompt on its way, and its hold (the level checker).
+  void CancelRatePrompt();
   void Vibrate();
   bool TurnOnOffVibrate();
 
@@ -92,5 +102,6 @@ class GameplayManager : public engine::Component {
   void StoreProgress();
 
   int playedLevel = 0;
+  InputLock rateLock_;              // the buttons wait for a rate prompt on its way
   long long lastVibrateFrame = -1;  // frame of the last buzz
 };

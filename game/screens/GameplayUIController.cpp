@@ -268,9 +268,8 @@ void GameplayUIController::StartTutorial() {
 void GameplayUIController::OnLevelCreated() {
   if (revealRoutine_ != 0) {
     StopRevealWatch();
-    // A rate prompt on its way keeps the buttons blocked until it opens.
-    GameplayManager* manager = GameplayManager::Ins;
-    if (!manager || !engine::IsInvoking(manager, "OpenRate")) IsAnimRuning = false;
+    // A rate prompt on its way keeps its own hold until it opens.
+    winLock_.Release();
   }
   engine::CancelInvoke(this, "TurnOffLose");
   ClearWinMarks();
@@ -460,7 +459,7 @@ void GameplayUIController::OnWin() {
   }
   // A bought skip: no win mark and no confetti, only the solution playing.
   skipping_ = false;
-  IsAnimRuning = true;
+  winLock_.Take();
   if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
   HideTutorialHand();
   SetShown(HintButton, false);
@@ -538,12 +537,12 @@ void GameplayUIController::AfterReveal() {
     return;
   }
   presentingSkip_ = false;
-  IsAnimRuning = false;
+  winLock_.Release();
   OnNextButtonClick();
 }
 
 void GameplayUIController::SetWinForNormalMode() {
-  IsAnimRuning = true;
+  winLock_.Take();
   if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
   HideTutorialHand();
   SetShown(CheckIcon, true);
@@ -567,7 +566,7 @@ void GameplayUIController::WaitShowAds() {
   StopRevealWatch();
   if (AdController::Ins)
     AdController::Ins->ShowFull("win", GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0);
-  IsAnimRuning = false;
+  winLock_.Release();
   SetShown(NextButton, true);
   SetShown(HintButton, false);
 }

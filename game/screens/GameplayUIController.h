@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "game/core/InputLock.h"
 #include "game/ui/BaseUIMenu.h"
 
 namespace engine {
@@ -26,8 +27,9 @@ class TutorialController;
 class GameplayUIController : public BaseUIMenu {
  public:
   static inline GameplayUIController* Ins = nullptr;
-  // While set, the settings, hint, next and go-to buttons do nothing.
-  static inline bool IsAnimRuning = false;
+  // While set, the settings, hint, next and go-to buttons do nothing. Read
+  // only: whoever needs it takes an InputLock and gives it back.
+  static inline const InputLock::Flag IsAnimRuning{};
 
   engine::Handle<engine::Text> LevelText;
   engine::Handle<engine::Text> LevelCommentText;
@@ -70,6 +72,9 @@ class GameplayUIController : public BaseUIMenu {
 
   void OnWin();
   void SetWinForNormalMode();
+  // Gives back the win presentation's hold on the buttons at once (a skip
+  // moving on, the level checker); the presentation's end still comes.
+  void EndWinPresentation() { winLock_.Release(); }
   // The interstitial (when the pacing lets one through) and the next button,
   // once the player has seen the reveal.
   void WaitShowAds();
@@ -115,6 +120,7 @@ class GameplayUIController : public BaseUIMenu {
   void OnLevelCreated();
   void GiveBoughtHint();
 
+  InputLock winLock_;           // held from a win until the next button shows
   bool wrappedToFirst = false;  // the last level's next press went back to 1
   void StartRevealWatch(float minSeconds);
   void StopRevealWatch();

@@ -63,12 +63,13 @@ void LoadingController::OnFilled() {
   else
     engine::Log::Error("LoadingController: no CanvasManager; the gameplay screen cannot open");
 
-  GameplayUIController::IsAnimRuning = true;
+  slideLock_.Take();
   PanelAnimController* anim = Anim.Get();
   const engine::Handle<LoadingController> self(this);
   auto done = [self] {
-    GameplayUIController::IsAnimRuning = false;
-    if (self) self->Close();
+    if (!self) return;  // the hold went with it
+    self->slideLock_.Release();
+    self->Close();
   };
   if (!anim) {
     engine::Log::Error("LoadingController: no Anim; hiding without the slide");

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "game/core/InputLock.h"
 #include "game/ui/BaseUIMenu.h"
 
 namespace engine {
@@ -27,4 +28,5 @@ class LoadingController : public BaseUIMenu {
   void OnFilled();
 
   uint64_t routine_ = 0;
+  InputLock slideLock_;  // the gameplay buttons wait while the screen slides away
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Screen.h"
 #include "engine/res/FieldVisitor.h"
@@ -60,6 +61,11 @@ void PictureFit::Awake() {
   for (const auto& mark : onCard) onCardHomes_.push_back(mark ? mark->anchoredPosition : engine::Vector2{});
   for (engine::UIParticle* burst : gameObject()->GetComponentsInChildren<engine::UIParticle>(true))
     burst->keepClear = &PictureFit::PayoffNow;
+  // Every new level is sized for the window before anything reads its positions.
+  if (GameplayManager::Ins)
+    GameplayManager::Ins->LevelBuilt.Subscribe(this, [this](BaseLevelController& level) { Fit(level); });
+  else
+    engine::Log::Error("PictureFit: no GameplayManager; new levels are fitted a frame late");
 }
 
 std::vector<engine::Rect> PictureFit::PayoffNow() {

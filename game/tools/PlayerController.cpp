@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
+#include "game/kinds/Par.h"
 #include "game/levels/LevelSpace.h"
 #include "game/services/sound/SoundManager.h"
 
@@ -48,6 +49,13 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::Start() {
+  // The flow tells the tools when a level starts and when it is over.
+  if (GameplayManager* manager = GameplayManager::Ins) {
+    manager->LevelStarted.Subscribe(this, [this](BaseLevelController&) { OnStartLevel(); });
+    manager->LevelEnded.Subscribe(this, [this] { OnEndLevel(); });
+  } else {
+    engine::Log::Error("PlayerController: no GameplayManager; the tools never arm");
+  }
   raycastMask = engine::LayerMask::GetMask({"PassBox", "PassPoint"});
   moveItemMask = engine::LayerMask::GetMask({"MoveItem"});
   if (const engine::LineRenderer* line = DrawLine.Get()) drawLineWidth_ = line->width;

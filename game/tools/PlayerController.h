@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
-#include "game/core/Par.h"
+#include "game/kinds/Par.h"
 #include "game/tools/TouchTool.h"
 
 namespace engine {

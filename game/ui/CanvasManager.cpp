@@ -8,6 +8,8 @@
 #include "engine/res/FieldVisitor.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/DynamicDataManager.h"
+#include "game/core/GameplayManager.h"
 #include "game/ui/UIConfig.h"
 
 namespace {
@@ -48,6 +50,18 @@ int LayerIndex(::UILayer layer) {
 }  // namespace
 
 void CanvasManager::Fields(engine::FieldVisitor& v) { v.Field("dontDestroyOnLoad", dontDestroyOnLoad); }
+
+void CanvasManager::Start() {
+  if (Ins != this) return;
+  if (DynamicDataManager* data = DynamicDataManager::Ins) {
+    if (data->IsLoaded)
+      Init(UIConfig::Loading, {}, UIConfig::UIPath);
+    else
+      data->Loaded.Subscribe(this, [this] { Init(UIConfig::Loading, {}, UIConfig::UIPath); });
+  }
+  if (GameplayManager* manager = GameplayManager::Ins)
+    manager->RateDue.Subscribe(this, [this] { OpenUI(UIConfig::Rate, {}, UIConfig::kTopIndex); });
+}
 
 void CanvasManager::Awake() {
   // The containers come first, so even a manager that is about to discard

@@ -47,6 +47,9 @@ class CanvasManager : public engine::Component {
 
  protected:
   void Awake() override;
+  // Answers the flow's requests for screens: the loading screen once the
+  // progress is read, the rate popup when it is due.
+  void Start() override;
   void OnDestroy() override;
 
  private:

@@ -24,6 +24,7 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
+#include "game/kinds/Par.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
@@ -56,7 +57,6 @@ void GameBoot::SetUp() {
   engine::Prefs::DeleteAll();
   engine::Analytics::SetFolder(folder);
   engine::Device::ClearRecords();
-  GameplayUIController::IsAnimRuning = false;
   engine::Accessibility::Reset();
   Strings::Reset();
   Strings::SetRunLanguage("en");
@@ -71,7 +71,8 @@ void GameBoot::TearDown() {
   engine::EventSystem::Reset();
   engine::Engine::Get().SetPlatform(nullptr);
   engine::Analytics::SetFolder("");
-  GameplayUIController::IsAnimRuning = false;
+  // Every hold on the buttons went with the scene.
+  EXPECT_FALSE(GameplayUIController::IsAnimRuning);
   engine::Accessibility::Reset();
   Strings::Reset();
   std::error_code ec;

@@ -12,6 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/Par.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/play/GameBoot.h"

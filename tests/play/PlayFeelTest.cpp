@@ -23,6 +23,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/Par.h"
 #include "game/screens/AllSolvedBanner.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"

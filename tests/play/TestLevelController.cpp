@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
+#include "game/kinds/Par.h"
 
 namespace {
 const bool kRegistered = engine::RegisterComponent<TestLevelController>("TestLevelController");

@@ -3,6 +3,7 @@
 // reaches `need`, failed below it; its bar is [0] / need. It counts every
 // call so tests can see what the flow manager asked of it.
 #include "game/core/BaseLevelController.h"
+#include "game/kinds/Par.h"
 
 class TestLevelController : public BaseLevelController {
  public:

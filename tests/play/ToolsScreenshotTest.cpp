@@ -188,7 +188,7 @@ TEST_F(ToolsScreens, SolvedRocketFliesTheSideThePlayerDrew) {
       {"round the bottom and right", routes->routes.front(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameplayUIController::IsAnimRuning = false;
+    GameplayUIController::Ins->EndWinPresentation();
     GoToLevel(17);
     draw = dynamic_cast<DrawLevelController*>(Level());
     ASSERT_NE(draw, nullptr);
@@ -282,7 +282,7 @@ TEST_F(ToolsScreens, SolvedStateOfEveryLevelShowsTheAnswer) {
   ASSERT_GE(levels, 30);
   for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    GameplayUIController::IsAnimRuning = false;  // no waiting out each win presentation
+    GameplayUIController::Ins->EndWinPresentation();  // no waiting out each win presentation
     GoToLevel(n);
     Step(2);
     const std::vector<CheckGesture> solution = LevelChecker::SolutionOf(*Level());

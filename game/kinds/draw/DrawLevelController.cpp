@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/Par.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/kinds/Par.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/Par.h"
 #include "game/levels/LevelAnimations.h"
 
 namespace {

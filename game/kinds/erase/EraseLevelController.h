@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/core/BaseLevelController.h"
+#include "game/kinds/Par.h"
 
 namespace engine {
 class CharacterAnimation;

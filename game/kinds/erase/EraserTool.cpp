@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/RawImage.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/erase/EraseLevelController.h"
 #include "game/tools/PlayerController.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
+#include "game/kinds/Par.h"
 
 namespace engine {
 class CharacterAnimation;

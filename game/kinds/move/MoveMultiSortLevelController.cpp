@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Image.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/res/FieldVisitor.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/LevelMovePointController.h"
 #include "game/tools/PlayerController.h"

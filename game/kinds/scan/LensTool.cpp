@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/scan/ScanLevelController.h"
 #include "game/levels/LevelSpace.h"
 #include "game/tools/PlayerController.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/tween/Ease.h"
+#include "game/kinds/Par.h"
 #include "game/levels/LevelAnimations.h"
 
 namespace {

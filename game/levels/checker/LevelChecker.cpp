@@ -95,8 +95,8 @@ class Session {
 // After a win the game schedules its rate prompt and holds its buttons for
 // the win presentation; the checker moves straight on, so it takes both back.
 void SkipWinPresentation() {
-  if (GameplayManager::Ins) engine::CancelInvoke(GameplayManager::Ins, "OpenRate");
-  GameplayUIController::IsAnimRuning = false;
+  if (GameplayManager::Ins) GameplayManager::Ins->CancelRatePrompt();
+  if (GameplayUIController::Ins) GameplayUIController::Ins->EndWinPresentation();
 }
 
 // Creates level n afresh and lets it settle; nullptr when it did not load.

@@ -12,6 +12,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
+#include "game/kinds/Par.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
 #include "game/tools/TouchTool.h"

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "engine/anim/CharacterAnimation.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "tests/game/levels/LevelFixture.h"
 

@@ -1,4 +1,5 @@
 #include "engine/physics/CircleCollider2D.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/erase/EraseLevelController.h"
 #include "tests/game/levels/LevelFixture.h"
 

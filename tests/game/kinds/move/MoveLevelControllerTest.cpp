@@ -1,4 +1,5 @@
 #include "engine/anim/CharacterAnimation.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/MoveLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 

@@ -1,5 +1,6 @@
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/ui/Image.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/MoveMultiSortLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 

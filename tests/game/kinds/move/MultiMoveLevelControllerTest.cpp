@@ -1,4 +1,5 @@
 #include "engine/physics/Collider2D.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 

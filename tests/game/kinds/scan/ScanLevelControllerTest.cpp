@@ -1,5 +1,6 @@
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "game/kinds/Par.h"
 #include "game/kinds/scan/ScanLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 

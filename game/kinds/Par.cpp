@@ -1,4 +1,4 @@
-#include "game/core/Par.h"
+#include "game/kinds/Par.h"
 
 #include <sstream>
 
