@@ -2,6 +2,7 @@
 // stroke lengths. Its wrong gestures leave the path: a short stroke beside
 // it, and the solution with a detour off it in the middle.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/CharacterAnimation.h"
@@ -9,12 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/draw/DrawRoutes.h"
 #include "game/kinds/draw/MapTool.h"
 #include "game/kinds/draw/PenTool.h"
+#include "game/levels/checker/KindCheckHelpers.h"
 #include "game/levels/checker/LevelValidation.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -85,6 +88,31 @@ void ValidateDraw(LevelCheck& check) {
   }
 }
 
+// Whether the straight line from a to b clearly leaves the path somewhere:
+// a finger there touches none of it, so a pen stroke cannot slip by.
+bool ChordLeavesPath(Vector2 a, Vector2 b, int pathMask) {
+  for (const Vector2 p : KindChecks::Densify({a, b}, 0.05f))
+    if (!engine::Physics2D::OverlapCircle(p, kOffPathRadius, pathMask)) return true;
+  return false;
+}
+
+// The route followed up to its last corner, then straight to its end: from
+// the latest point whose straight line to the end leaves the path. None
+// when the route runs straight to its end (there is no corner to cut).
+std::optional<CheckGesture> CutsTheLastCorner(const std::vector<Vector2>& route, int pathMask) {
+  const std::vector<Vector2> dense = KindChecks::Densify(route, 0.1f);
+  if (dense.size() < 3) return std::nullopt;
+  const Vector2 end = dense.back();
+  for (size_t q = dense.size() - 2; q-- > 0;) {
+    if (!ChordLeavesPath(dense[q], end, pathMask)) continue;
+    std::vector<Vector2> cut(dense.begin(), dense.begin() + static_cast<long>(q) + 1);
+    cut.push_back(end);
+    return CheckGesture{.points = std::move(cut),
+                        .what = "the solution cutting its last corner off the path"};
+  }
+  return std::nullopt;
+}
+
 std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level,
                                             const std::vector<CheckGesture>& solution) {
   std::vector<CheckGesture> wrong = RoutesOf(level, true);
@@ -92,6 +120,10 @@ std::vector<CheckGesture> DrawWrongGestures(const BaseLevelController& level,
   const Vector2 off = levelcheck::FreePointNear(level.transform()->position().xy(), kOffPathRadius, pathMask);
   wrong.push_back({.points = {off, off + Vector2{0.4f, 0.1f}}, .what = "a short stroke off the path"});
   if (solution.empty() || solution.front().points.size() < 2) return wrong;
+
+  // The near miss: the solution with its last corner cut through whatever
+  // the path goes round.
+  if (auto cut = CutsTheLastCorner(solution.front().points, pathMask)) wrong.push_back(std::move(*cut));
 
   // The solution with a detour off the path in its middle, back on afterwards.
   const std::vector<Vector2>& right = solution.front().points;

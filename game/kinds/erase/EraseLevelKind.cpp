@@ -1,7 +1,9 @@
 // The erase level as a kind: played with the eraser, checked by its pass
 // points and erase area. Its wrong gestures leave the area: a short rub
 // outside it, and the solution with a detour out of it in the middle.
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/CharacterAnimation.h"
@@ -17,6 +19,7 @@
 #include "game/kinds/erase/EraseLevelController.h"
 #include "game/kinds/erase/EraserTool.h"
 #include "game/levels/LevelSpace.h"
+#include "game/levels/checker/KindCheckHelpers.h"
 #include "game/levels/checker/LevelValidation.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -58,6 +61,32 @@ void ValidateErase(LevelCheck& check) {
     check.Problem("no erase area: no collider on \"PassBox\"");
 }
 
+// The near miss: the solution's stroke, stopped just before the eraser's
+// circle would reach the pass point the stroke reaches last.
+std::optional<CheckGesture> StopsShortOfLastPoint(const BaseLevelController& level,
+                                                  const std::vector<Vector2>& stroke) {
+  const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
+  if (!erase) return std::nullopt;
+  const std::vector<Vector2> dense = KindChecks::Densify(stroke, 0.04f);
+  const float circle = PlayerController::kCircleRadius * LevelSpace::Scale(level);
+  size_t lastReached = 0;
+  for (const auto& handle : erase->Point) {
+    engine::CircleCollider2D* point = handle.Get();
+    if (!point) continue;
+    const engine::Rect b = point->bounds();
+    const float reach = circle + std::max(b.width, b.height) / 2 + 0.04f;
+    for (size_t j = 0; j < dense.size(); ++j)
+      if (Vector2::Distance(dense[j], b.Center()) <= reach) {
+        lastReached = std::max(lastReached, j);
+        break;
+      }
+  }
+  if (lastReached < 2) return std::nullopt;
+  return CheckGesture{
+      .points = std::vector<Vector2>(dense.begin(), dense.begin() + static_cast<long>(lastReached)),
+      .what = "the solution stopping just before its last pass point"};
+}
+
 std::vector<CheckGesture> EraseWrongGestures(const BaseLevelController& level,
                                              const std::vector<CheckGesture>& solution) {
   std::vector<CheckGesture> wrong;
@@ -68,6 +97,7 @@ std::vector<CheckGesture> EraseWrongGestures(const BaseLevelController& level,
   if (solution.empty() || solution.front().points.size() < 2) return wrong;
 
   const std::vector<Vector2>& right = solution.front().points;
+  if (auto shy = StopsShortOfLastPoint(level, right)) wrong.push_back(std::move(*shy));
   const size_t middle = std::max<size_t>(right.size() / 2, 1);
   std::vector<Vector2> detour(right.begin(), right.begin() + static_cast<long>(middle));
   detour.push_back(levelcheck::FreePointNear(right[middle], offRadius, areaMask));

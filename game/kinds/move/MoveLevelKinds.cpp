@@ -30,6 +30,9 @@ namespace {
 using engine::Vector2;
 using Items = std::vector<engine::Handle<engine::RectTransform>>;
 
+// How far outside a target a near miss lets go, world units.
+constexpr float kNearMiss = 0.12f;
+
 std::unique_ptr<TouchTool> MakeDrag() { return std::make_unique<DragTool>(); }
 
 const LevelMoveItemController* ItemAt(const Items& items, size_t k) {
@@ -136,6 +139,12 @@ std::vector<CheckGesture> MoveWrong(const BaseLevelController& level, const std:
   }
   if (const LevelMoveItemController* right = FirstItem(*move, true)) {
     const Vector2 home = WorldOf(*right);
+    // The near miss: the right item let go just short of its target.
+    if (!move->IsReverse && target) {
+      const Vector2 shy = KindChecks::JustOutside(target->bounds(), home, kNearMiss);
+      if (!KindChecks::OverTarget(shy) && !KindChecks::OverTarget(home))
+        out.push_back(Drag(*right, shy, "the right item dropped just outside its target"));
+    }
     if (!move->IsReverse) {
       const Vector2 away = KindChecks::FreeSpot(level, home + Vector2{1, 0});
       if (!KindChecks::OverTarget(home) && !KindChecks::OverTarget(away))

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/scan/LensTool.h"
 #include "game/kinds/scan/ScanLevelController.h"
@@ -21,6 +22,9 @@ namespace {
 
 using engine::Vector2;
 
+// How far beside a thing to find the near miss rests the lens, world units.
+constexpr float kNearMiss = 0.1f;
+constexpr int kTargetMask = engine::LayerMask::Of({engine::Layer::PassBox, engine::Layer::PassPoint});
 // Frames of rest that make sure of a report: the resting dwell and a margin.
 constexpr int kDwellFrames = static_cast<int>(LensTool::kRestingDwell * 60.f) + 5;
 
@@ -138,6 +142,23 @@ std::vector<CheckGesture> WrongGestures(const BaseLevelController& level, const 
     out.push_back(miss);
   }
   const std::vector<Vector2> points = FindPoints(*scan);
+  // The near miss: the solution's rests, each just beside its thing to find.
+  const std::vector<CheckGesture> right = Solution(level);
+  if (!right.empty()) {
+    CheckGesture near = right.front();
+    near.what = "the lens resting just short of each thing to find";
+    const engine::RectTransform* lens = scan->ScanTool.Get();
+    const Vector2 from = lens ? lens->position().xy() : centre;
+    bool clear = true;
+    for (size_t k = 0; k < points.size() && k < near.points.size() && clear; ++k) {
+      engine::Collider2D* thing = engine::Physics2D::OverlapPoint(points[k], kTargetMask);
+      if (!thing) continue;
+      const Vector2 shy = KindChecks::JustOutside(thing->bounds(), from, kNearMiss);
+      clear = !KindChecks::OverTarget(shy);
+      near.points[k] = FingerFor(shy);
+    }
+    if (clear) out.push_back(std::move(near));
+  }
   if (!points.empty()) {
     CheckGesture quick;
     quick.what = "a lens that crosses every thing to find too fast";

@@ -63,6 +63,30 @@ bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart
   return true;
 }
 
+engine::Vector2 JustOutside(const engine::Rect& bounds, engine::Vector2 from, float margin) {
+  const engine::Vector2 centre = bounds.Center();
+  engine::Vector2 d = from - centre;
+  const float length = d.Magnitude();
+  d = length > 1e-4f ? d * (1.f / length) : engine::Vector2{1, 0};
+  const float halfW = bounds.width / 2, halfH = bounds.height / 2;
+  const float tx = std::fabs(d.x) > 1e-4f ? halfW / std::fabs(d.x) : 1e9f;
+  const float ty = std::fabs(d.y) > 1e-4f ? halfH / std::fabs(d.y) : 1e9f;
+  return centre + d * (std::min(tx, ty) + margin);
+}
+
+std::vector<engine::Vector2> Densify(const std::vector<engine::Vector2>& stroke, float step) {
+  std::vector<engine::Vector2> out;
+  for (size_t i = 0; i < stroke.size(); ++i) {
+    if (i > 0) {
+      const engine::Vector2 a = stroke[i - 1], b = stroke[i];
+      const int pieces = static_cast<int>(std::ceil(engine::Vector2::Distance(a, b) / step));
+      for (int k = 1; k < pieces; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / pieces));
+    }
+    out.push_back(stroke[i]);
+  }
+  return out;
+}
+
 std::string Describe(engine::Vector2 p) {
   char text[48];
   std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.x, p.y);

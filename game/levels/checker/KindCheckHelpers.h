@@ -29,6 +29,11 @@ engine::Vector2 FreeSpot(const BaseLevelController& level, engine::Vector2 near,
 void RequireAnimations(LevelCheck& check, const engine::CharacterAnimation& anim,
                        const std::vector<std::string>& names);
 std::string Describe(engine::Vector2 p);
+// The point `margin` world units outside `bounds`, on the line from its
+// centre towards `from`: where a near miss coming from `from` stops.
+engine::Vector2 JustOutside(const engine::Rect& bounds, engine::Vector2 from, float margin);
+// The stroke with a point at least every `step` world units.
+std::vector<engine::Vector2> Densify(const std::vector<engine::Vector2>& stroke, float step);
 // A part named `what "Name"` with the bounds of the object's collider (what
 // the tools hit), else of its rectangle; false when it has neither.
 bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart& out);

@@ -12,17 +12,19 @@
 namespace {
 
 TEST(Layers, CoreIncludesNothingAboveIt) {
-  const char* above[] = {"game/levels/", "game/kinds/", "game/tools/",
-                         "game/screens/", "game/ui/", "game/tutorial/"};
+  const char* above[] = {"game/levels/",  "game/kinds/", "game/tools/",
+                         "game/screens/", "game/ui/",    "game/tutorial/"};
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TR_SOURCE_DIR) / "game/core")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(TR_SOURCE_DIR) / "game/core")) {
     std::ifstream in(entry.path());
     ++files;
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
       if (line.rfind("#include", 0) != 0) continue;
       for (const char* folder : above)
-        EXPECT_EQ(line.find(folder), std::string::npos) << entry.path().filename().string() << ":" << n << ": " << line;
+        EXPECT_EQ(line.find(folder), std::string::npos)
+            << entry.path().filename().string() << ":" << n << ": " << line;
     }
   }
   EXPECT_GT(files, 4);
