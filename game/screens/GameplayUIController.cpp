@@ -427,7 +427,7 @@ void GameplayUIController::ShowNotice(const std::string& key, const std::string&
     engine::Log::Error("GameplayUIController: no Notice text; \"" + fallback + "\" is not shown");
     return;
   }
-  text->text = Strings::Get(key, fallback);
+  text->text = key.empty() ? fallback : Strings::Get(key, fallback);
   engine::Transform* box = text->transform()->parent();
   (box ? box->gameObject() : text->gameObject())->SetActive(true);
   text->gameObject()->SetActive(true);

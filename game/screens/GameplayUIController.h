@@ -92,7 +92,8 @@ class GameplayUIController : public BaseUIMenu {
   void FlashLoseMark();
   void UpdateBar(float num, bool HaveEffect);
   // Shows the strings-table line `key` (fallback when it has none) for a
-  // few seconds; a new one replaces the one shown.
+  // few seconds; a new one replaces the one shown. An empty key shows the
+  // fallback as it is (a level's own line).
   void ShowNotice(const std::string& key, const std::string& fallback);
   void HideNotice();
 

@@ -12,6 +12,7 @@
 #include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
+#include "game/levels/LevelReactions.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -127,12 +128,25 @@ void MoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
       if (afterCheck) afterCheck(true);
       return;
     }
-    if (GameOver) {
-      ShowGameOverFor(*item);
-      return;
-    }
+  }
+  // A wrong attempt the level answers with a reaction of its own: on the
+  // drop, or as soon as it is over a target (where a game over would come).
+  if ((released || p.GetBool(0)) && ReactTo(*item)) return;
+  if (PlacementHolds(p.GetBool(0)) && GameOver) {
+    ShowGameOverFor(*item);
+    return;
   }
   if (released && !IsFreeMove) item->MoveBackToFirstPos();
+}
+
+bool MoveLevelController::ReactTo(LevelMoveItemController& item) {
+  const int reaction =
+      Reactions::MatchDrop(*this, item.gameObject()->name, item.transform()->position().xy());
+  if (reaction < 0 || !PlayReaction(*this, static_cast<size_t>(reaction))) return false;
+  // The drag ends here; the item goes home while the level reacts.
+  if (PlayerController* player = PlayerController::Ins) player->IsTouched = false;
+  item.MoveBackToFirstPos();
+  return true;
 }
 
 float MoveLevelController::GetNumFillBar(const par& p) {

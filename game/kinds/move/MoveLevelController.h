@@ -64,6 +64,9 @@ class MoveLevelController : public BaseLevelController {
   void SetShownItem(const engine::Handle<engine::RectTransform>& item, bool shown) const;
   void ShowItemsAtStart();
   void SwitchPicturesAtEnd();
+  // Plays the level's reaction to this item where it is now, if one
+  // matches: the drag ends and the item goes home. False when none matches.
+  bool ReactTo(LevelMoveItemController& item);
   // Game over acts on this item: it is hidden, then sent home.
   void ShowGameOverFor(LevelMoveItemController& item);
 

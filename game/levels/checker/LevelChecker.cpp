@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/anim/CharacterAnimation.h"
 #include "engine/core/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,10 +24,12 @@
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
 #include "game/levels/LevelPayoff.h"
+#include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSolution.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelValidation.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -182,12 +185,50 @@ void WatchReveal(GameplayManager& manager, LevelCheck& check) {
   }
 }
 
+engine::GameObject* FindNamed(const engine::GameObject& under, const std::string& name) {
+  if (engine::GameObject* byPath = under.Find(name)) return byPath;
+  for (const auto& child : under.children()) {
+    if (child->name == name) return child.get();
+    if (engine::GameObject* found = FindNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Plays each reaction's wrong attempt on a fresh copy of level n (a drag of
+// its item onto its target) and requires the reaction to run and the level
+// to stay unsolved.
+void PlayReactions(GameplayManager& manager, int n, LevelCheck& check) {
+  const LevelReactions* listed = manager.curLevel ? Reactions::Of(*manager.curLevel.Get()) : nullptr;
+  const size_t count = listed ? listed->reactions.size() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    BaseLevelController* level = Fresh(manager, n);
+    if (!level) return check.Problem("it could not be loaded again");
+    const Reaction r = Reactions::Of(*level)->reactions[i];
+    const std::string what = "reaction " + std::to_string(i) + " (" + r.item + " on " + r.target + ")";
+    const engine::GameObject* item = FindNamed(*level->gameObject(), r.item);
+    const engine::GameObject* target = r.target.empty() ? nullptr : FindNamed(*level->gameObject(), r.target);
+    engine::Rect itemAt, targetAt;
+    if (!item || !Payoff::DrawnBounds(*item, itemAt))
+      return check.Problem(what + ": no item \"" + r.item + "\" shows");
+    if (!target || !Payoff::DrawnBounds(*target, targetAt))
+      return check.Problem(what + ": no target \"" + r.target + "\" shows");
+    const CheckGesture drag{.points = {itemAt.Center(), targetAt.Center()}, .what = what};
+    levelcheck::PlayGesture(drag);
+    level = manager.curLevel.Get();
+    if (manager.IsWin) return check.Problem(what + " wins the level");
+    if (!level || Reactions::Of(*level) == nullptr || Reactions::Of(*level)->PlayedCount(i) == 0)
+      return check.Problem(what + ": its reaction \"" + r.play + "\" did not play");
+  }
+}
+
 // Plays every wrong gesture on a fresh copy of level n (none may win), then
 // the solution on a fresh copy (it must), then each other solution on a
 // fresh copy (each must). Problem lines go to check.
 void Play(GameplayManager& manager, int n, const std::vector<CheckGesture>& solution,
           const std::vector<CheckGesture>& wrong, const std::vector<CheckGesture>& others,
           LevelCheck& check) {
+  PlayReactions(manager, n, check);
+  if (!check.problems.empty()) return;
   for (const CheckGesture& gesture : wrong) {
     if (!Fresh(manager, n)) return check.Problem("it could not be loaded again");
     levelcheck::PlayGesture(gesture);
@@ -240,6 +281,19 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& result) {
       Payoff::Objects(*level, &missing);
       for (const std::string& name : missing)
         check.Problem("payoff \"" + name + "\" is no object of the level");
+      if (const LevelReactions* listed = Reactions::Of(*level))
+        for (size_t r = 0; r < listed->reactions.size(); ++r) {
+          const Reaction& reaction = listed->reactions[r];
+          const std::string what = "reaction " + std::to_string(r) + ": ";
+          bool clip = false;
+          for (const auto* anim : level->gameObject()->GetComponentsInChildren<engine::CharacterAnimation>())
+            clip = clip || anim->HasAnimation(reaction.play);
+          if (!clip) check.Problem(what + "no animation \"" + reaction.play + "\" to play");
+          if (!reaction.sound.empty() && !SoundManager::IsSoundName(reaction.sound))
+            check.Problem(what + "\"" + reaction.sound + "\" is no sound");
+          if (!reaction.text.empty() && Reactions::LineOf(reaction).empty())
+            check.Problem(what + "its text has no English line");
+        }
       if (kind && kind->validate) kind->validate(check);
       if (!check.problems.empty()) {
         for (std::string& p : check.problems) result.Problem(std::move(p));

@@ -1,0 +1,62 @@
+#pragma once
+// LevelReactions: the level's answers to wrong attempts it recognises. Each
+// reaction names the attempt (a move level: the item dropped, and the
+// object it was dropped on when that matters), a clip of the level's
+// CharacterAnimation to play, an optional short line in each language and
+// an optional sound. The kind matches a failed attempt to a reaction and
+// plays it; the clip plays once and the level goes back to its quest clip.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+
+class BaseLevelController;
+
+struct ReactionLine {
+  std::string language;  // "en", "es"
+  std::string text;
+  void Fields(engine::FieldVisitor& v);
+};
+
+struct Reaction {
+  std::string item;    // move kinds: the dragged item's name
+  std::string target;  // move kinds: the object it lands on; empty: anywhere off a right answer
+  std::string play;    // a clip of the level's CharacterAnimation
+  std::vector<ReactionLine> text;
+  std::string sound;  // a sound's name ("sizzle"); empty: none
+  void Fields(engine::FieldVisitor& v);
+};
+
+class LevelReactions : public engine::Component {
+ public:
+  std::vector<Reaction> reactions;
+
+  // How often reaction i played since the level was made.
+  int PlayedCount(size_t i) const { return i < played_.size() ? played_[i] : 0; }
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  friend bool PlayReaction(BaseLevelController&, size_t);
+  std::vector<int> played_;
+};
+
+namespace Reactions {
+
+// The level's reactions; nullptr when it has none.
+const LevelReactions* Of(const BaseLevelController& level);
+// The first reaction to `item` dropped with its centre at `world`: its
+// target's drawn bounds hold the point, or it names no target. -1: none.
+int MatchDrop(const BaseLevelController& level, const std::string& item, engine::Vector2 world);
+// The text of a reaction in the current language, else in English; empty
+// when it has none.
+std::string LineOf(const Reaction& reaction);
+
+}  // namespace Reactions
+
+// Plays reaction i of the level: its clip once then the quest clip again,
+// its line as the screen's notice, its sound; counts it and raises the
+// failed-attempt event. False (an error line) when the level has no such
+// reaction or no animation of that name.
+bool PlayReaction(BaseLevelController& level, size_t i);
