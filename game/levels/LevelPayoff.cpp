@@ -92,6 +92,14 @@ bool DrawnBounds(const engine::GameObject& object, engine::Rect& out) {
   return any;
 }
 
+bool AreaOf(const engine::GameObject& object, engine::Rect& out) {
+  if (DrawnBounds(object, out)) return true;
+  const engine::RectTransform* rect = object.rectTransform();
+  if (!rect || !object.activeInHierarchy()) return false;
+  out = rect->WorldBounds();
+  return out.width > 1e-5f && out.height > 1e-5f;
+}
+
 std::vector<engine::Rect> Bounds(const BaseLevelController& level) {
   std::vector<engine::Rect> out;
   for (const engine::GameObject* object : Objects(level)) {

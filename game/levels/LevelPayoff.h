@@ -34,6 +34,9 @@ std::vector<std::string> Names(const BaseLevelController& level);
 // The world bounds of what an object and its active children draw (images,
 // sprites); false when nothing of it is drawn.
 bool DrawnBounds(const engine::GameObject& object, engine::Rect& out);
+// What an object covers on screen: its drawn bounds, else its own
+// rectangle (a target area that draws nothing); false with neither.
+bool AreaOf(const engine::GameObject& object, engine::Rect& out);
 // World bounds of each active payoff object that draws something.
 std::vector<engine::Rect> Bounds(const BaseLevelController& level);
 // Whether two world rectangles share more than a sliver (`slack` world

@@ -67,7 +67,7 @@ int MatchDrop(const BaseLevelController& level, const std::string& item, engine:
     if (r.target.empty()) return static_cast<int>(i);
     const engine::GameObject* target = FindNamed(*level.gameObject(), r.target);
     engine::Rect bounds;
-    if (target && Payoff::DrawnBounds(*target, bounds) && bounds.Contains(world)) return static_cast<int>(i);
+    if (target && Payoff::AreaOf(*target, bounds) && bounds.Contains(world)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -86,7 +86,8 @@ std::string LineOf(const Reaction& reaction) {
 bool PlayReaction(BaseLevelController& level, size_t i) {
   auto* all = level.gameObject()->GetComponent<LevelReactions>();
   if (!all || i >= all->reactions.size()) {
-    engine::Log::Error("PlayReaction: " + level.gameObject()->Path() + " has no reaction " + std::to_string(i));
+    engine::Log::Error("PlayReaction: " + level.gameObject()->Path() + " has no reaction " +
+                       std::to_string(i));
     return false;
   }
   const Reaction& r = all->reactions[i];
@@ -103,12 +104,14 @@ bool PlayReaction(BaseLevelController& level, size_t i) {
   anim->SetAnimation(0, clip, false, [self, clip](const std::string& finished) {
     engine::CharacterAnimation* a = self.Get();
     // Back to waiting, unless the level was solved meanwhile.
-    if (a && finished == clip && a->HasAnimation(kQuestClip) && !(GameplayManager::Ins && GameplayManager::Ins->IsWin))
+    if (a && finished == clip && a->HasAnimation(kQuestClip) &&
+        !(GameplayManager::Ins && GameplayManager::Ins->IsWin))
       a->SetAnimation(0, kQuestClip, true);
   });
   if (const std::string line = Reactions::LineOf(r); !line.empty() && GameplayUIController::Ins)
     GameplayUIController::Ins->ShowNotice("", line);
   if (!r.sound.empty() && SoundManager::Ins) SoundManager::Ins->PlaySFX(r.sound);
-  if (GameplayManager::Ins && GameplayManager::Ins->Failed.HasSubscribers()) GameplayManager::Ins->Failed.Raise();
+  if (GameplayManager::Ins && GameplayManager::Ins->Failed.HasSubscribers())
+    GameplayManager::Ins->Failed.Raise();
   return true;
 }

@@ -32,17 +32,19 @@ const char* kSweat = "sweat_test";
 std::string OwlLevel(const std::string& item, const std::string& target) {
   std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level25.json"));
   nlohmann::json file = nlohmann::json::parse(in);
-  const nlohmann::json clip = {{"duration", 0.5},
-                               {"tracks", {{{"target", "Owl"}, {"property", "scale"},
-                                            {"keys", {{0, 1, 1}, {0.25, 1.2, 0.9}, {0.5, 1, 1}}}}}}};
-  const nlohmann::json text = {{{"language", "en"}, {"text", "Too hot!"}}, {{"language", "es"}, {"text", "¡Qué calor!"}}};
+  const nlohmann::json clip = {
+      {"duration", 0.5},
+      {"tracks",
+       {{{"target", "Owl"}, {"property", "scale"}, {"keys", {{0, 1, 1}, {0.25, 1.2, 0.9}, {0.5, 1, 1}}}}}}};
+  const nlohmann::json text = {{{"language", "en"}, {"text", "Too hot!"}},
+                               {{"language", "es"}, {"text", "¡Qué calor!"}}};
   std::function<bool(nlohmann::json&)> addClip = [&](nlohmann::json& node) {
     if (node.contains("components"))
       for (nlohmann::json& c : node["components"])
-      if (c.value("type", "") == "CharacterAnimation") {
-        nlohmann::json named = clip;
-        named["name"] = kSweat;
-        c["animations"].push_back(named);
+        if (c.value("type", "") == "CharacterAnimation") {
+          nlohmann::json named = clip;
+          named["name"] = kSweat;
+          c["animations"].push_back(named);
           return true;
         }
     if (node.contains("children"))
@@ -53,7 +55,8 @@ std::string OwlLevel(const std::string& item, const std::string& target) {
   EXPECT_TRUE(addClip(file));
   file["components"].push_back(
       {{"type", "LevelReactions"},
-       {"reactions", {{{"item", item}, {"target", target}, {"play", kSweat}, {"text", text}, {"sound", "sizzle"}}}}});
+       {"reactions",
+        {{{"item", item}, {"target", target}, {"play", kSweat}, {"text", text}, {"sound", "sizzle"}}}}});
   return file.dump();
 }
 
@@ -120,9 +123,11 @@ TEST_F(Reactions_, CheckerPlaysEachReaction) {
       {"a reaction that plays", "Sun", "Character/Owl", 0, "level 24 (move): ok"},
       {"a target off the level", "Sun", "Character/Unicorn", 1, "no target \"Character/Unicorn\" shows"},
       // The moon on the owl is the answer: no reaction, a win.
-      {"a reaction to the right answer", "Moon", "Character/Owl", 1, "(Moon on Character/Owl) wins the level"},
+      {"a reaction to the right answer", "Moon", "Character/Owl", 1,
+       "(Moon on Character/Owl) wins the level"},
   };
-  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(24 + i, OwlLevel(cases[i].item, cases[i].target));
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    ServeLevel(24 + i, OwlLevel(cases[i].item, cases[i].target));
   BootToLevel(1);
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     std::ostringstream out;

@@ -210,7 +210,7 @@ void PlayReactions(GameplayManager& manager, int n, LevelCheck& check) {
     engine::Rect itemAt, targetAt;
     if (!item || !Payoff::DrawnBounds(*item, itemAt))
       return check.Problem(what + ": no item \"" + r.item + "\" shows");
-    if (!target || !Payoff::DrawnBounds(*target, targetAt))
+    if (!target || !Payoff::AreaOf(*target, targetAt))
       return check.Problem(what + ": no target \"" + r.target + "\" shows");
     const CheckGesture drag{.points = {itemAt.Center(), targetAt.Center()}, .what = what};
     levelcheck::PlayGesture(drag);
