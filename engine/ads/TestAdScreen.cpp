@@ -174,12 +174,15 @@ void TestAdScreen::SyncBanner() {
   if (!banner) return;
   if (banner->activeSelf() != visible) banner->SetActive(visible);
   if (!visible) return;
-  // The strip spans the window's width below the canvas, in canvas units.
+  // The strip spans the window's width below the canvas, in canvas units,
+  // measured from the canvas's own rectangle: on a tall window the canvas
+  // is taller than the reference area and already ends above the strip.
   const float scale = Screen::CanvasScale();
-  const Vector2 origin = Screen::CanvasOrigin();
+  const Vector2 canvas = Screen::CanvasSize();
+  const float canvasBottom = Screen::CentrePixel().y - canvas.y * scale / 2;
   RectTransform* rt = banner->rectTransform();
-  rt->sizeDelta = {Screen::width / scale - Screen::kCanvasWidth, Screen::bannerHeight / scale};
-  rt->anchoredPosition = {0, -(origin.y - Screen::bannerHeight) / scale};
+  rt->sizeDelta = {Screen::width / scale - canvas.x, Screen::bannerHeight / scale};
+  rt->anchoredPosition = {0, -(canvasBottom - Screen::Banner()) / scale};
   if (Image* back = bannerBack_.Get()) {
     const Color c = AdNetwork::BannerBackgroundColor();
     back->color = c;

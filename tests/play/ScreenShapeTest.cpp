@@ -9,6 +9,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/App.h"
@@ -195,6 +196,24 @@ TEST_P(ScreenShape, TheBannerStripIsLeftFree) {
   const float stripTop = cam->ScreenToWorldPoint({0, float(strip), 0}).y;
   for (const Rect& r : {UiRect("Bottom/HintButton"), UiRect("Bottom/ProgressBar"), CardRect()})
     EXPECT_GE(r.y, stripTop - 1e-3f);
+  // The banner itself fills the strip: inside the window, at every shape and
+  // after the window changes shape while it is up.
+  for (const bool resized : {false, true}) {
+    if (resized) {
+      engine::SetWindowSize(360, 900);
+      Step(2);
+    }
+    const int band = engine::Screen::bannerHeight;
+    const engine::GameObject* banner = engine::Scene::Active().Find("[TestAdNetwork]/Banner");
+    ASSERT_NE(banner, nullptr);
+    const Rect b = banner->rectTransform()->WorldBounds();
+    const float bottom = cam->ScreenToWorldPoint({0, 0, 0}).y;
+    const float top = cam->ScreenToWorldPoint({0, float(band), 0}).y;
+    EXPECT_NEAR(b.y, bottom, 0.02f) << (resized ? "after the resize" : "");
+    EXPECT_NEAR(b.y + b.height, top, 0.02f) << (resized ? "after the resize" : "");
+  }
+  engine::SetWindowSize(GetParam().width, GetParam().height);
+  Step(2);
   // The same strip with the level hidden: nothing of the level reached it.
   const engine::Pixels with = engine::Graphics::Current()->ReadScreen();
   GameplayManager::Ins->curLevel.Get()->gameObject()->SetActive(false);
