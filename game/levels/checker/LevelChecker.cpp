@@ -154,6 +154,9 @@ void WatchReveal(GameplayManager& manager, LevelCheck& check) {
   GameplayUIController* ui = GameplayUIController::Ins;
   const BaseLevelController* level = manager.curLevel.Get();
   if (!ui || !level || Payoff::Names(*level).empty()) return;
+  // Watching runs the frames in which the game would open its rate prompt;
+  // the checker skips it as it does the rest of the win presentation.
+  engine::CancelInvoke(&manager, "OpenRate");
   std::vector<engine::UIParticle*> bursts;
   if (engine::UIParticle* win = ui->WinEffect.Get()) bursts.push_back(win);
   for (const auto& emoji : ui->EmojiEffect)
