@@ -138,6 +138,17 @@ void LevelSelectController::BuildTiles(int count) {
     lockImage->sprite = "emoji:🔒";
     lockImage->raycastTarget = false;
 
+    // A solved level wears a tick in its top corner, apart from the open one.
+    engine::GameObject* solved = engine::GameObject::CreateUI("Solved", go->transform());
+    engine::RectTransform* srt = solved->rectTransform();
+    srt->anchorMin = srt->anchorMax = {1, 1};
+    srt->sizeDelta = {tileSize * 0.4f, tileSize * 0.4f};
+    srt->anchoredPosition = {-tileSize * 0.12f, -tileSize * 0.12f};
+    auto* tick = solved->AddComponent<engine::Image>();
+    tick->sprite = "ui/check";
+    tick->raycastTarget = false;
+    solved->SetActive(false);
+
     tiles.push_back({engine::Handle<engine::Button>(button), TileState::Open});
   }
 }
@@ -156,6 +167,8 @@ void LevelSelectController::RefreshTiles() {
                       : tile.state == TileState::Current ? currentSprite
                                                          : openSprite;
     if (engine::GameObject* lock = go->Find("Lock")) lock->SetActive(tile.state == TileState::Locked);
+    if (engine::GameObject* solved = go->Find("Solved"))
+      solved->SetActive(tile.state != TileState::Locked && level < reached);
     if (engine::GameObject* number = go->Find("Number"))
       if (auto* label = number->GetComponent<engine::Text>())
         label->color =

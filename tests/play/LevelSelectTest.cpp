@@ -57,6 +57,13 @@ TEST_F(LevelSelect, TilesFollowProgressAndLockedOnesRefuse) {
   EXPECT_EQ(screen->StateOfTile(9), State::Current);
   EXPECT_EQ(screen->StateOfTile(10), State::Locked);
   EXPECT_EQ(screen->StateOfTile(40), State::Locked);
+  // Solved levels wear a tick; the one to play next and locked ones do not.
+  const auto ticked = [screen](int level) {
+    const engine::GameObject* tick = screen->Tile(level)->gameObject()->Find("Solved");
+    return tick && tick->activeInHierarchy();
+  };
+  for (int level : {1, 5, 8}) EXPECT_TRUE(ticked(level)) << level;
+  for (int level : {9, 10, 40}) EXPECT_FALSE(ticked(level)) << level;
 
   ASSERT_TRUE(screen->Tile(12)->Press());
   Step();
