@@ -149,7 +149,6 @@ void GameplayManager::AfterCheck(bool solved) {
   }
   Vibrate();
   if (Failed.HasSubscribers()) Failed.Raise();
-  if (CheckFailed.HasSubscribers()) CheckFailed.Raise();
 }
 
 void GameplayManager::RecordWin() {

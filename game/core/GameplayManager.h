@@ -27,14 +27,14 @@ class GameplayManager : public engine::Component {
   engine::Event<> Win;                   // the live level was won
   engine::Event<float> Lose;             // a wrong item; seconds the game over shows
   engine::Event<float, bool> UpdateBar;  // progress 0..1, and whether to animate
-  // The level answered a check with "not solved": the screen shows its mark.
-  engine::Event<> CheckFailed;
   // A level was made and started, by any path (next, previous, replay, go
   // to, the first open): screens put themselves back to a level's start.
   engine::Event<int> LevelCreated;
   // The next press after the last level went back to level 1.
   engine::Event<> WrappedToFirst;
-  // A check of the live level failed (a wrong stroke, a wrong item).
+  // A failed attempt on the live level, of any kind and cause (a stroke off
+  // the path, too short or too long, a rub out of the area, a wrong drop,
+  // item or order): the hint hand, the skip count and the lose mark answer it.
   engine::Event<> Failed;
   // A new level screen was made, before it starts: it is sized for the window.
   engine::Event<BaseLevelController&> LevelBuilt;

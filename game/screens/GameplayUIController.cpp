@@ -166,7 +166,7 @@ void GameplayUIController::Start() {
     manager->HintHand = HintHand;
     manager->LevelCreated.Subscribe(this, [this](int) { OnLevelCreated(); });
     manager->WrappedToFirst.Subscribe(this, [this] { wrappedToFirst = true; });
-    manager->CheckFailed.Subscribe(this, [this] { FlashLoseMark(); });
+    manager->Failed.Subscribe(this, [this] { FlashLoseMark(); });
   } else {
     engine::Log::Error("GameplayUIController.Start: no GameplayManager; wins and progress will not show");
   }
@@ -574,7 +574,7 @@ void GameplayUIController::WaitShowAds() {
 void GameplayUIController::OnLose(float showTime) {
   if (TutorialController* hand = TutorialHand.Get()) hand->StopTutorial();
   HideTutorialHand();
-  SetShown(HintButton, false);
+  // The hint stays on offer: a wrong answer is when the player needs it.
   SetShown(NextButton, false);
   SetShown(CheckIcon, false);
   SetShown(LoseIcon, true);

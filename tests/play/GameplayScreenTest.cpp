@@ -165,7 +165,7 @@ TEST_F(GameplayScreen, GameOverShowsTheFailureMarkForItsTime) {
     GameplayManager::Ins->Lose.Raise(showTime);
     EXPECT_TRUE(Shown("Marks/LoseIcon"));
     EXPECT_FALSE(Shown("Marks/CheckIcon"));
-    EXPECT_FALSE(Shown("Bottom/HintButton"));
+    EXPECT_TRUE(Shown("Bottom/HintButton"));  // a wrong answer is when the hint is needed
     EXPECT_FALSE(Shown("Bottom/NextButton"));
     EXPECT_FALSE(GameplayUIController::IsAnimRuning);
     const float shownFor = std::max(0.f, showTime - 0.8f);
@@ -175,7 +175,7 @@ TEST_F(GameplayScreen, GameOverShowsTheFailureMarkForItsTime) {
     }
     StepSeconds(0.1f);
     EXPECT_FALSE(Shown("Marks/LoseIcon"));
-    EXPECT_FALSE(Shown("Bottom/HintButton"));  // until the next level change
+    EXPECT_TRUE(Shown("Bottom/HintButton"));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/erase/EraseLevelController.h"
@@ -121,10 +122,14 @@ TEST_F(ToolsPlay, StrokeThatLeavesThePathStopsReportingAndNeverWins) {
   EXPECT_EQ(engine::Device::VibrateCount(), buzzes + 1);
   ASSERT_FALSE(bars.empty());
   EXPECT_FLOAT_EQ(bars.back().first, 0.f);
-  // No check was sent, so no failed verdict brought up the hint hand.
+  // A stroke off the path is a failed attempt like any other: the hint
+  // hand comes up and the failure mark shows for a while.
   if (engine::GameObject* hand = GameplayManager::Ins->HintHand.Get()) {
-    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_TRUE(hand->activeSelf());
   }
+  EXPECT_TRUE(GameplayUIController::Ins->LoseIcon->gameObject()->activeSelf());
+  StepSeconds(0.6f);
+  EXPECT_TRUE(GameplayUIController::Ins->LoseIcon->gameObject()->activeSelf());
 }
 
 TEST_F(ToolsPlay, RejectedStrokesLeaveAnEmptyBar) {

@@ -96,7 +96,9 @@ void DrawLevelController::OnLevelEnd() {
 
 void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   const float length = p.GetFloat(0);
-  if (IsAccepted(length, minLength, maxLength)) {
+  // A report without [1] comes from a stroke that stayed on the path.
+  const bool onPath = p.KindAt(1) != ParValue::Kind::Bool || p.GetBool(1);
+  if (onPath && IsAccepted(length, minLength, maxLength)) {
     if (!followStroke.empty()) FollowStroke(PenStroke());
     OnLevelEnd();
     if (afterCheck) afterCheck(true);

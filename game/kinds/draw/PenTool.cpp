@@ -53,12 +53,9 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
 void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   tools.StopToolSound();
   tools.HideTool();
-  if (tools.IsClear && !tools.IsWin) {
-    tools.SendCheckWin(par{tools.lineLong});
-  } else {
-    tools.Vibrate();
-    tools.SendFillBar(par{0.f}, false);
-  }
+  // Every stroke is judged, on the path or not, so a failure is always
+  // answered the same way.
+  if (!tools.IsWin) tools.SendCheckWin(par{tools.lineLong, tools.IsClear});
   // A win ends the level and its picture takes over; anything else failed.
   if (tools.IsWin) {
     if (engine::LineRenderer* line = tools.DrawLine.Get()) line->Clear();

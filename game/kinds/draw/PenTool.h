@@ -1,8 +1,8 @@
 #pragma once
 // PenTool: the pen of draw levels. Draws the stroke into PlayerController's
 // DrawLine, measures its length and tests every step against the path; the
-// bar follows the length while the stroke stays on the path, and the lift of
-// a stroke that stayed on it asks the draw level for a verdict.
+// bar follows the length while the stroke stays on the path, and every lift
+// asks the draw level for a verdict, telling whether the stroke stayed on it.
 #include "engine/core/Types.h"
 #include "game/tools/TouchTool.h"
 
@@ -11,7 +11,7 @@ class PenTool : public TouchTool {
   static constexpr int kDrawSfx = 1;
   static constexpr int kLoseSfx = 4;
   // A failed stroke stays on screen this long, red, fading out (seconds).
-  static constexpr float kFailFadeSeconds = 0.3f;
+  static constexpr float kFailFadeSeconds = 0.6f;
   static constexpr const char* kFailTween = "FailedStroke";
 
   bool Arm(PlayerController& tools, BaseLevelController& level) override;
