@@ -53,7 +53,10 @@ std::string OwlLevel(const std::string& item, const std::string& target) {
     return false;
   };
   EXPECT_TRUE(addClip(file));
-  file["components"].push_back(
+  nlohmann::json& components = file["components"];
+  for (size_t i = components.size(); i-- > 0;)
+    if (components[i].value("type", "") == "LevelReactions") components.erase(i);
+  components.push_back(
       {{"type", "LevelReactions"},
        {"reactions",
         {{{"item", item}, {"target", target}, {"play", kSweat}, {"text", text}, {"sound", "sizzle"}}}}});

@@ -33,8 +33,12 @@ std::string LevelOneWithPayoff(const nlohmann::json& payoff) {
   nlohmann::json file = nlohmann::json::parse(in);
   if (file.contains("level"))
     file["level"]["payoff"] = payoff;
-  else
-    file["components"].push_back({{"type", "LevelPayoff"}, {"objects", payoff}});
+  else {
+    nlohmann::json& components = file["components"];
+    for (size_t i = components.size(); i-- > 0;)
+      if (components[i].value("type", "") == "LevelPayoff") components.erase(i);
+    components.push_back({{"type", "LevelPayoff"}, {"objects", payoff}});
+  }
   return file.dump();
 }
 
@@ -93,6 +97,7 @@ TEST_F(RevealClear, WinMarkAndBurstsStayOffThePayoffAtEveryShape) {
 }
 
 TEST_F(RevealClear, MarksGoHomeOnALevelWithoutPayoff) {
+  ServeLevel(1, LevelOneWithPayoff(nlohmann::json::array()));
   BootToLevel(1);
   for (const CheckGesture& g : LevelChecker::SolutionOf(*Level())) levelcheck::PlayGesture(g);
   ASSERT_TRUE(IsWin());
