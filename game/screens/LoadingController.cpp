@@ -11,6 +11,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/services/ads/AdController.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/PanelAnimController.h"
 #include "game/ui/UIConfig.h"
@@ -32,6 +33,9 @@ void LoadingController::Fields(engine::FieldVisitor& v) {
 
 void LoadingController::Init(const InitParams&) {
   if (engine::Image* bar = LoadingBarFill.Get()) bar->fillAmount = 0;
+  // The banner comes with the gameplay screen, so the loading screen keeps
+  // its place while it fills.
+  AdController::holdBanner = true;
   // Wait for the progress store to exist, then for it to have read the
   // saved levels; then fill.
   routine_ = engine::StartRoutine(
@@ -42,6 +46,9 @@ void LoadingController::Init(const InitParams&) {
             [this] { FillBar(); });
       });
 }
+
+// A loading screen that goes before it has filled holds nothing back.
+void LoadingController::OnDestroy() { AdController::holdBanner = false; }
 
 void LoadingController::FillBar() {
   engine::Image* bar = LoadingBarFill.Get();
@@ -57,6 +64,7 @@ void LoadingController::FillBar() {
 }
 
 void LoadingController::OnFilled() {
+  AdController::holdBanner = false;
   const int level = DynamicDataManager::Ins ? DynamicDataManager::Ins->CurPlayingLevel() : 1;
   if (CanvasManager::Ins)
     CanvasManager::Ins->OpenUI(UIConfig::Gameplay, {level}, 0);

@@ -23,6 +23,9 @@ class LoadingController : public BaseUIMenu {
 
   void Fields(engine::FieldVisitor& v) override;
 
+ protected:
+  void OnDestroy() override;
+
  private:
   void FillBar();
   void OnFilled();

@@ -150,6 +150,25 @@ TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
   EXPECT_EQ(LevelIndex(), 6);
 }
 
+// The banner waits for the gameplay screen: the loading screen's title stays
+// where it was while the bar fills, though the banner is ready long before.
+TEST_F(AdsInGame, TheLoadingScreenKeepsItsPlaceWhileTheBannerWaits) {
+  ASSERT_TRUE(engine::Scene::Active().Load("Game"));
+  Step(2);
+  engine::GameObject* title = engine::Scene::Active().Find("Canvas/UI/Menu/Loading/Title");
+  ASSERT_NE(title, nullptr);
+  const engine::Rect start = title->rectTransform()->WorldBounds();
+  for (int frame = 0; frame < 150; ++frame) {
+    Step();
+    const engine::Rect now = title->rectTransform()->WorldBounds();
+    ASSERT_NEAR(now.y, start.y, 1e-4f) << "frame " << frame;
+  }
+  EXPECT_TRUE(TMediation::TMediation_AdaptSwitcher::IsBannerReady());
+  EXPECT_FALSE(AdNetwork::IsBannerVisible());
+  ASSERT_TRUE(StepUntil([] { return GameplayUIController::Ins && !GameplayUIController::IsAnimRuning; }, 6));
+  EXPECT_TRUE(StepUntil([] { return AdNetwork::IsBannerVisible(); }, 1));
+}
+
 // The shipped configuration: no interstitial before level 4, and 45 s at
 // least since the last full-screen ad (a hint's video counts).
 TEST_F(AdsInGame, TheShippedPacingHoldsInterstitialsBackByLevelAndTime) {

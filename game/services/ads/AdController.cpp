@@ -49,7 +49,7 @@ bool AdController::FullScreenShowing() { return engine::AdNetwork::Showing() != 
 void AdController::ShowBanner() {
   engine::StopRoutine(bannerRoutine_);
   bannerRoutine_ = engine::StartRoutine(
-      this, [] { return TMediation_AdaptSwitcher::IsBannerReady(); },
+      this, [] { return !holdBanner && TMediation_AdaptSwitcher::IsBannerReady(); },
       [] { TMediation_AdaptSwitcher::ShowBanner(); });
 }
 

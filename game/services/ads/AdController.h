@@ -27,8 +27,12 @@ class AdController : public engine::Component {
   // nothing could be shown or the video was closed early.
   void ShowRewardedVideo(const std::string& where, std::function<void()> OnComplete,
                          std::function<void()> OnNotComplete);
-  // Shows the banner in the first frame it is ready; called once, on start.
+  // Shows the banner in the first frame it is ready and not held back;
+  // called once, on start.
   void ShowBanner();
+  // While set, a ready banner waits: the loading screen holds it so that it
+  // does not move when the strip below it is taken.
+  static inline bool holdBanner = false;
 
   // True when a rewarded request would show something now: a video, or an
   // interstitial standing in for one.
