@@ -7,7 +7,7 @@ here and one written by the game lay out alike."""
 import json
 
 INDENT = 2
-WIDTH = 110
+WIDTH = 120
 
 
 def _scalar(v):

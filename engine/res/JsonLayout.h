@@ -11,7 +11,7 @@ namespace engine {
 
 struct JsonLayoutStyle {
   int indent = 2;   // spaces a level
-  int width = 110;  // columns a one-line value may reach
+  int width = 120;  // columns a one-line value may reach
 };
 
 // The text of `j`, ending in a newline.

@@ -15,6 +15,7 @@
 #include "engine/res/JsonFieldWriter.h"
 #include "engine/res/ObjectBuilder.h"
 #include "engine/res/ReferenceChecker.h"
+#include "engine/res/StoredFormats.h"
 #include "engine/res/StoredJson.h"
 #include "engine/res/StoredPose.h"
 #include "engine/res/StoredTemplate.h"
@@ -354,14 +355,28 @@ std::unique_ptr<Prefab> Resources::PrefabFromText(const std::string& text, const
 std::unique_ptr<Prefab> Resources::CheckedPrefab(const std::string& text, const std::string& file,
                                                  std::string& error) {
   nlohmann::json parsed;
-  if (!ParseStoredJson(text, file, parsed, error)) return nullptr;
-  const StoredTextReader readBase = [](const std::string& path, std::string& baseText,
-                                       std::string& baseFile) {
+  if (!ParseStoredJson(text, file, parsed, error) || !ExpandStoredVersion(parsed, file, error))
+    return nullptr;
+  // A base of a later version is read as its version-1 expansion; a fault in
+  // it is reported as the base's own error line.
+  std::string baseError;
+  const StoredTextReader readBase = [&baseError](const std::string& path, std::string& baseText,
+                                                 std::string& baseFile) {
     baseFile = path + ".json";
     const std::string full = IsSafeRelativePath(path) ? IndexedFile(baseFile) : std::string();
-    return !full.empty() && ReadWholeFile(full, baseText);
+    if (full.empty() || !ReadWholeFile(full, baseText)) return false;
+    nlohmann::json base;
+    if (!ParseStoredJson(baseText, baseFile, base, baseError)) return true;  // the merge reports it
+    const auto version = base.is_object() ? base.find("version") : base.end();
+    if (version == base.end() || !version->is_number_integer() || version->get<int64_t>() <= 1) return true;
+    if (!ExpandStoredVersion(base, baseFile, baseError)) return false;
+    baseText = base.dump();
+    return true;
   };
-  if (!ApplyStoredBase(parsed, file, readBase, error)) return nullptr;
+  if (!ApplyStoredBase(parsed, file, readBase, error)) {
+    if (!baseError.empty()) error = baseError;
+    return nullptr;
+  }
   auto json = std::make_shared<nlohmann::json>(std::move(parsed));
   // Building a detached copy checks everything a live build needs, references
   // included, without any hook running.

@@ -21,6 +21,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
+#include "game/levels/format/LevelFacts.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
@@ -202,7 +203,7 @@ void GameplayUIController::UpdateLevelUI() {
 
   if (engine::Text* t = LevelCommentText.Get()) {
     BaseLevelController* level = manager->curLevel.Get();
-    t->text = level ? Strings::LevelQuestion(manager->curLevelIndex, level->levelComment) : std::string();
+    t->text = level ? LevelQuestionText(*level, manager->curLevelIndex) : std::string();
   }
 }
 

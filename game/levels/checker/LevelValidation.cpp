@@ -14,6 +14,7 @@
 #include "game/core/BaseLevelController.h"
 #include "game/core/Strings.h"
 #include "game/levels/LevelSpace.h"
+#include "game/levels/format/LevelFacts.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/PictureFit.h"
 
@@ -139,7 +140,7 @@ void ValidatePlacement(LevelCheck& check, const LevelKind* kind) {
 void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<CheckGesture>& solution) {
   const BaseLevelController& level = check.level;
   if (level.levelComment.empty()) check.Problem("levelComment is empty: the riddle asks nothing");
-  for (const std::string& missing : Strings::MissingQuestions(check.number)) check.Problem(missing);
+  for (const std::string& missing : MissingLevelQuestions(level, check.number)) check.Problem(missing);
   if (!kind)
     check.Problem(std::string("the root is a ") + level.TypeName() + ", which no level kind plays");
   else if (!level.levelType.empty() && level.levelType != kind->name)
