@@ -63,8 +63,9 @@ def canvas(v):
         return [canvas(e) for e in v]
     if isinstance(v, bool) or not isinstance(v, (int, float)):
         raise Skip(f"expected a number, got {v!r}")
-    c = round(v * CANVAS_PER_WORLD, 4)
-    return int(c) if c == int(c) else c
+    # Whole canvas units: what a designer writes (world values were canvas
+    # values divided by 128, so this gives most of them back exactly).
+    return int(round(v * CANVAS_PER_WORLD))
 
 
 def strokes(v):
@@ -100,11 +101,15 @@ def compact_animations(comps):
                 if set(t) - {"target", "property", "keys", "ease"} or not {"target", "property", "keys"} <= set(t):
                     return None
                 tracks.append([t["target"], t["property"], t["keys"]] + ([t["ease"]] if "ease" in t else []))
-            body = {}
-            if "duration" in clip:
-                body["duration"] = clip["duration"]
-            body["tracks"] = tracks
-            clips[clip["name"]] = body
+            last = max((k[0] for t in tracks for k in t[2]), default=None)
+            if "duration" in clip and last is not None and abs(clip["duration"] - last) < 1e-9:
+                clips[clip["name"]] = tracks  # it lasts until its last key
+            else:
+                body = {}
+                if "duration" in clip:
+                    body["duration"] = clip["duration"]
+                body["tracks"] = tracks
+                clips[clip["name"]] = body
         del comps[i]
         return clips
     return None
@@ -251,6 +256,39 @@ def take_draw(level, controller, picture, solution_comps):
         # checker now plays itself.
         if "wrong" in c:
             level["wrong"] = strokes(c["wrong"])
+
+
+def take_erase_art(level, picture):
+    """The cover and the hint's line and finger as level facts."""
+    base = child(picture, "Base")
+    cover = child(base, "Cover") if base else None
+    if cover is not None and set(cover) <= {"name", "transform", "components"} and \
+            set(cover.get("transform", {})) <= {"position"} and len(cover.get("components", [])) == 1:
+        (image,) = cover["components"]
+        if image.get("type") == "MaskedImage" and set(image) <= {"type", "sprite", "size"} and "sprite" in image:
+            c = {"sprite": image["sprite"]}
+            if "position" in cover.get("transform", {}):
+                c["at"] = canvas(cover["transform"]["position"][:2])
+            if "size" in image:
+                c["size"] = canvas(image["size"])
+            level["cover"] = c
+            drop_child(base, "Cover")
+            if set(base) == {"name"}:
+                drop_child(picture, "Base")
+    hint = child(picture, "Hint")
+    if hint is None:
+        return
+    line = child(hint, "Line")
+    if line is not None and set(line) == {"name", "components"} and len(line["components"]) == 1 and \
+            set(line["components"][0]) == {"type", "positions"} and line["components"][0]["type"] == "LineRenderer":
+        level["hintLine"] = canvas(line["components"][0]["positions"])
+        drop_child(hint, "Line")
+    finger = child(hint, "Finger")
+    if finger is not None and set(finger) == {"name", "transform"} and set(finger["transform"]) == {"position"}:
+        level["finger"] = canvas(finger["transform"]["position"][:2])
+        drop_child(hint, "Finger")
+    if set(hint) == {"name"}:
+        drop_child(picture, "Hint")
 
 
 def take_erase(level, controller, picture, template_picture):
@@ -461,6 +499,7 @@ def convert(d, number, spanish):
         take_draw(level, controller, pic, by_type)
     elif kind == "erase":
         take_erase(level, controller, pic, template_picture(d.get("base")))
+        take_erase_art(level, pic)
     elif kind == "find-items":
         take_find_items(level, controller, pic)
     if kind in ("move", "multi-move", "multi-sort"):
@@ -468,6 +507,17 @@ def convert(d, number, spanish):
         pic["children"] = [mark_move_objects(ch, "", items) for ch in pic.get("children", [])]
         if controller.get("MoveItem") == items:
             del controller["MoveItem"]
+        move_items = controller.get("MoveItem", items)
+        # What the move kinds assume when a level leaves it out.
+        if controller.get("Anim") == "#Character":
+            del controller["Anim"]
+        if controller.get("Hint") == "#Hint" and any(ch.get("name") == "Hint" for ch in pic.get("children", [])):
+            del controller["Hint"]
+        if "WinPos" in controller:
+            if controller.get("CheatWinPos") == controller["WinPos"]:
+                del controller["CheatWinPos"]
+            if move_items and controller.get("CheatWinItem") == move_items[0]:
+                del controller["CheatWinItem"]
 
     for key, value in controller.items():
         level[key] = value

@@ -13,7 +13,8 @@ namespace engine {
 // Rewrites `j` (a parsed stored object from `file`, its "version" the
 // registered one) into version 1. On a fault fills errorLine ("Levels/Level4.json:
 // /level/routes/0: ...") and returns false.
-using StoredExpansion = std::function<bool(nlohmann::json& j, const std::string& file, std::string& errorLine)>;
+using StoredExpansion =
+    std::function<bool(nlohmann::json& j, const std::string& file, std::string& errorLine)>;
 
 // Registers the expansion of files of `version` (2 or more); a second one for
 // the same version replaces the first.

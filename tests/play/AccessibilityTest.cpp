@@ -53,7 +53,8 @@ TEST_F(Switches, LanguageSwitchesAtRunTimeAndIsStored) {
   Step();
   EXPECT_EQ(hint->DisplayText(), "PISTA");
   EXPECT_EQ(GameplayUIController::Ins->LevelText->text, "NIVEL 5");
-  EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, Strings::Get("level.5.question"));
+  // A version-1 level without a Spanish question in the table keeps its own.
+  EXPECT_EQ(GameplayUIController::Ins->LevelCommentText->text, "Riddle number 5");
   EXPECT_EQ(engine::Prefs::GetString("Language"), "es");
 
   // Level 99 has no Spanish question: its own text, and one line naming the key.

@@ -41,7 +41,8 @@ bool ExpandDraw(LevelExpansion& x) {
       return x.Fail("/level/hintRoute", "expected the index of one of the " + std::to_string(world.size()) +
                                             " routes, got " + hintRoute.dump());
     for (size_t i = 0; i < world.size(); ++i)
-      if (world[i].size() < 2) return x.Fail("/level/routes/" + std::to_string(i), "a route needs two points or more");
+      if (world[i].size() < 2)
+        return x.Fail("/level/routes/" + std::to_string(i), "a route needs two points or more");
     LevelExpansion::ComponentOf(x.PictureObject("Hint/Line"), "LineRenderer")["positions"] = world[hint];
     json others = json::array();
     for (size_t i = 0; i < world.size(); ++i)

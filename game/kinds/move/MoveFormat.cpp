@@ -4,11 +4,14 @@
 // object's size, or "box") and its controller component:
 //
 //   {"name": "Crown", "at": [0, -200], "size": [110, 110], "sprite": "emoji:👑", "item": true}
-//   {"name": "Lion", "at": [200, 95], "size": [170, 170], "sprite": "emoji:🦁", "target": 0, "box": [170, 190]}
+//   {"name": "Lion", "at": [200, 95], "size": [170, 170], "sprite": "emoji:🦁", "target": 0, "box": [170,
+//   190]}
 //
 // "item" may hold the item's own fields ({"ItemId": 1, "IsRightItem": true}).
 // The controller's MoveItem list is the items in the order the picture
-// lists them, unless the level block names it.
+// lists them, unless the level block names it; Anim defaults to
+// "#Character", Hint to "#Hint" when the picture has one, and with WinPos
+// given CheatWinPos to it and CheatWinItem to the first item.
 #include "engine/res/StoredJson.h"
 #include "game/levels/format/LevelFormat.h"
 
@@ -17,16 +20,20 @@ namespace {
 using nlohmann::json;
 
 bool ExpandMoveNode(LevelExpansion& x, json& node, const std::string& ref) {
+  if (ref == "#Hint") x.scratch["hasHint"] = true;
   const bool isItem = node.contains("item");
   const bool isTarget = node.contains("target");
   json box = node.contains("box") ? node["box"] : json();
   node.erase("box");
   if (!isItem && !isTarget) {
-    if (!box.is_null()) return x.Fail(ref + "/box", "\"box\" sizes the collider of an \"item\" or \"target\"");
+    if (!box.is_null())
+      return x.Fail(ref + "/box", "\"box\" sizes the collider of an \"item\" or \"target\"");
     return true;
   }
   if (isItem && isTarget) return x.Fail(ref, "an object is an \"item\" or a \"target\", not both");
-  if (box.is_null()) box = node.contains("size") ? node["size"] : node.value("rect", json::object()).value("sizeDelta", json());
+  if (box.is_null())
+    box =
+        node.contains("size") ? node["size"] : node.value("rect", json::object()).value("sizeDelta", json());
   float w = 0, h = 0;
   if (!x.ReadPoint(box, ref + "/box", w, h)) return false;
   json controller;
@@ -42,7 +49,8 @@ bool ExpandMoveNode(LevelExpansion& x, json& node, const std::string& ref) {
   } else {
     const json id = node["target"];
     node.erase("target");
-    if (!id.is_number_integer()) return x.Fail(ref + "/target", "expected the target's id, got " + engine::DescribeJson(id));
+    if (!id.is_number_integer())
+      return x.Fail(ref + "/target", "expected the target's id, got " + engine::DescribeJson(id));
     controller = {{"type", "LevelMovePointController"}, {"id", id}};
   }
   if (!node.contains("layer")) node["layer"] = isItem ? "MoveItem" : "PassBox";
@@ -53,8 +61,21 @@ bool ExpandMoveNode(LevelExpansion& x, json& node, const std::string& ref) {
   return true;
 }
 
+// The references every move level makes alike, when the level leaves them
+// out: the animated object is Character, the hint the picture's Hint, and
+// the developer panel's win drops the first item where the answer sits.
 bool ExpandMoveLevel(LevelExpansion& x) {
-  if (!x.level.contains("MoveItem") && x.scratch.contains("items")) x.level["MoveItem"] = x.scratch["items"];
+  json& level = x.level;
+  const json items = x.scratch.value("items", json::array());
+  if (!level.contains("MoveItem") && !items.empty()) level["MoveItem"] = items;
+  if (!level.contains("Anim")) level["Anim"] = "#Character";
+  if (!level.contains("Hint") && x.scratch.value("hasHint", false)) level["Hint"] = "#Hint";
+  if (level.contains("WinPos")) {
+    if (!level.contains("CheatWinPos")) level["CheatWinPos"] = level["WinPos"];
+    const json& moveItems = level.value("MoveItem", json::array());
+    if (!level.contains("CheatWinItem") && moveItems.is_array() && !moveItems.empty())
+      level["CheatWinItem"] = moveItems[0];
+  }
   return true;
 }
 

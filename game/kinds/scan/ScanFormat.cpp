@@ -19,7 +19,8 @@ using nlohmann::json;
 bool ExpandFindItems(LevelExpansion& x) {
   json find = x.Take("find");
   if (find.is_null()) return true;
-  if (!find.is_object()) return x.Fail("/level/find", "expected {\"name\", \"sprite\", \"size\", \"radius\", \"at\"}");
+  if (!find.is_object())
+    return x.Fail("/level/find", "expected {\"name\", \"sprite\", \"size\", \"radius\", \"at\"}");
   for (auto it = find.begin(); it != find.end(); ++it)
     if (it.key() != "name" && it.key() != "sprite" && it.key() != "size" && it.key() != "radius" &&
         it.key() != "at")

@@ -1,5 +1,6 @@
 #include "game/levels/format/LevelFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -202,7 +203,8 @@ bool LevelExpansion::ReadStrokes(const json& v, const std::string& where, json& 
   worldStrokes = json::array();
   for (size_t s = 0; s < v.size(); ++s) {
     const std::string at = where + "/" + std::to_string(s);
-    if (!v[s].is_array()) return Fail(at, "expected a stroke (a list of [x, y]), got " + engine::DescribeJson(v[s]));
+    if (!v[s].is_array())
+      return Fail(at, "expected a stroke (a list of [x, y]), got " + engine::DescribeJson(v[s]));
     json stroke = json::array();
     for (size_t i = 0; i < v[s].size(); ++i) {
       float x = 0, y = 0;
@@ -216,24 +218,41 @@ bool LevelExpansion::ReadStrokes(const json& v, const std::string& where, json& 
 
 namespace {
 
-// "animations": {"quest": {"duration": 1.2, "tracks": [["Lion", "rotation", [[0, -3], [1.2, 3]]]]}}
-// as a CharacterAnimation; a track is [target, property, keys] or
-// [target, property, keys, ease], or the component's own track object.
+// "animations": {"quest": [["Lion", "rotation", [[0, -3], [1.2, 3]]]]} as a
+// CharacterAnimation. A clip is its list of tracks (it lasts until its last
+// key) or {"duration": seconds, "tracks": [...]}; a track is [target,
+// property, keys] or [target, property, keys, ease], or the component's own
+// track object.
 bool ExpandAnimations(LevelExpansion& x, const json& clips, const std::string& where, json& animation) {
   if (!clips.is_object())
     return x.Fail(where, "expected the clips by name, {\"quest\": {\"duration\": 1.2, \"tracks\": [...]}}");
   animation = {{"type", "CharacterAnimation"}, {"animations", json::array()}};
   for (auto clip = clips.begin(); clip != clips.end(); ++clip) {
     const std::string at = where + "/" + clip.key();
-    if (!clip.value().is_object()) return x.Fail(at, "expected {\"duration\": seconds, \"tracks\": [...]}");
-    json out = clip.value();
+    json out;
+    if (clip.value().is_array()) {
+      // A list of tracks alone: the clip lasts until its last key.
+      out = {{"tracks", clip.value()}};
+      double last = 0;
+      for (const json& t : clip.value())
+        if (t.is_array() && t.size() >= 3 && t[2].is_array())
+          for (const json& key : t[2])
+            if (key.is_array() && !key.empty() && key[0].is_number())
+              last = std::max(last, key[0].get<double>());
+      out["duration"] = last;
+    } else if (clip.value().is_object()) {
+      out = clip.value();
+    } else {
+      return x.Fail(at, "expected the clip's tracks, or {\"duration\": seconds, \"tracks\": [...]}");
+    }
     out["name"] = clip.key();
     if (auto tracks = out.find("tracks"); tracks != out.end() && tracks->is_array())
       for (size_t i = 0; i < tracks->size(); ++i) {
         json& t = (*tracks)[i];
         if (!t.is_array()) continue;  // an object track is read as it is
         if (t.size() < 3 || t.size() > 4 || !t[0].is_string() || !t[1].is_string())
-          return x.Fail(at + "/tracks/" + std::to_string(i), "expected [target, property, keys] or [target, property, keys, ease]");
+          return x.Fail(at + "/tracks/" + std::to_string(i),
+                        "expected [target, property, keys] or [target, property, keys, ease]");
         json track = {{"target", t[0]}, {"property", t[1]}, {"keys", t[2]}};
         if (t.size() == 4) track["ease"] = t[3];
         t = std::move(track);
@@ -254,15 +273,18 @@ bool ExpandObject(LevelExpansion& x, json& node, const std::string& where, const
   const bool world = x.kind.world;
 
   json sprite;  // the compact sprite's component, first of the object's
-  if (node.contains("sprite")) sprite = {{"type", world ? "SpriteRenderer" : "Image"}, {"sprite", node["sprite"]}};
+  if (node.contains("sprite"))
+    sprite = {{"type", world ? "SpriteRenderer" : "Image"}, {"sprite", node["sprite"]}};
   if (node.contains("color")) {
-    if (sprite.is_null()) return x.Fail(where + "/color", "\"color\" colours the object's \"sprite\", which it lacks");
+    if (sprite.is_null())
+      return x.Fail(where + "/color", "\"color\" colours the object's \"sprite\", which it lacks");
     sprite["color"] = node["color"];
   }
   json pose = json::object();
   const char* poseKey = world ? "transform" : "rect";
   if (auto raw = node.find(poseKey); raw != node.end()) pose = *raw;
-  if (!pose.is_object()) return x.Fail(where + "/" + poseKey, "expected an object, got " + engine::DescribeJson(pose));
+  if (!pose.is_object())
+    return x.Fail(where + "/" + poseKey, "expected an object, got " + engine::DescribeJson(pose));
   if (world && pose.contains("position")) {
     // A raw transform in a world picture is in canvas units too.
     ScaleFirstTwo(pose["position"]);
@@ -281,7 +303,8 @@ bool ExpandObject(LevelExpansion& x, json& node, const std::string& where, const
     if (!world) {
       pose["sizeDelta"] = *size;
     } else if (sprite.is_null()) {
-      return x.Fail(where + "/size", "in this picture \"size\" sizes the object's \"sprite\", which it lacks");
+      return x.Fail(where + "/size",
+                    "in this picture \"size\" sizes the object's \"sprite\", which it lacks");
     } else {
       sprite["size"] = {CanvasToWorld(w), CanvasToWorld(h)};
     }
@@ -325,7 +348,8 @@ void ImagesQuiet(json& node) {
   if (!node.is_object()) return;
   if (auto components = node.find("components"); components != node.end() && components->is_array())
     for (json& c : *components)
-      if (c.is_object() && c.value("type", "") == "Image" && !c.contains("raycastTarget")) c["raycastTarget"] = false;
+      if (c.is_object() && c.value("type", "") == "Image" && !c.contains("raycastTarget"))
+        c["raycastTarget"] = false;
   if (auto children = node.find("children"); children != node.end() && children->is_array())
     for (json& child : *children) ImagesQuiet(child);
 }
@@ -340,7 +364,8 @@ std::string StemOf(const std::string& file) {
 bool ExpandQuestion(LevelExpansion& x, const json& question, json& controller) {
   if (question.is_null()) return true;
   if (!question.is_object() || question.empty())
-    return x.Fail("/level/question", "expected the question in each language, {\"en\": \"...\", \"es\": \"...\"}");
+    return x.Fail("/level/question",
+                  "expected the question in each language, {\"en\": \"...\", \"es\": \"...\"}");
   json texts = json::array();
   for (auto it = question.begin(); it != question.end(); ++it) {
     if (!it.value().is_string() || it.value().get<std::string>().empty())
@@ -392,12 +417,13 @@ std::vector<const LevelFormatKind*> LevelFormats::All() {
 }
 
 bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& errorLine) {
-  static const std::set<std::string> topKeys = {"version", "base", "name",       "level",
+  static const std::set<std::string> topKeys = {"version", "base",     "name",       "level",
                                                 "picture", "children", "components", "rect"};
   for (auto it = file.begin(); it != file.end(); ++it)
     if (!topKeys.count(it.key())) {
-      errorLine = fileName + ": /" + it.key() +
-                  ": not a key of a level file (version, base, name, level, picture, children, components, rect)";
+      errorLine =
+          fileName + ": /" + it.key() +
+          ": not a key of a level file (version, base, name, level, picture, children, components, rect)";
       return false;
     }
   const auto levelIt = file.find("level");
@@ -427,7 +453,8 @@ bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& 
   out["children"] = json::array();
   if (file.contains("children")) {
     if (!kind->world) {
-      errorLine = fileName + ": /children: the picture is the level's children here; list them in \"picture\"";
+      errorLine =
+          fileName + ": /children: the picture is the level's children here; list them in \"picture\"";
       return false;
     }
     out["children"] = file["children"];
@@ -479,7 +506,8 @@ bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& 
   // What is left are the controller's own stored fields.
   for (auto it = level.begin(); it != level.end(); ++it) controllerFields[it.key()] = it.value();
   json& controller = out["components"][0];
-  for (auto it = controllerFields.begin(); it != controllerFields.end(); ++it) controller[it.key()] = it.value();
+  for (auto it = controllerFields.begin(); it != controllerFields.end(); ++it)
+    controller[it.key()] = it.value();
   if (file.contains("components")) {
     if (!file["components"].is_array()) {
       errorLine = fileName + ": /components: expected a list";

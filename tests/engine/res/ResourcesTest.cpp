@@ -127,7 +127,7 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
   const std::string texts[] = {
       "{\"version\": 1,\n  \"name\": \"A\",\n  \"layer\": }",
       R"({"name": "A"})",
-      R"({"version": 2, "name": "A"})",
+      R"({"version": 9, "name": "A"})",
       R"({"version": 1})",
       R"({"version": 1, "name": "A", "childern": []})",
       R"({"version": 1, "name": "A", "children": [{"version": 1, "name": "B"}]})",
@@ -156,7 +156,7 @@ TEST_F(ResourcesTest, BadStoredObjectsFailWithOneLineNamingFileAndPath) {
   const Case cases[] = {
       {texts[0].c_str(), "Levels/Level3.json: line 3, column 12: "},
       {texts[1].c_str(), "Levels/Level3.json: /version: missing"},
-      {texts[2].c_str(), "Levels/Level3.json: /version: version 2 is newer"},
+      {texts[2].c_str(), "Levels/Level3.json: /version: version 9 is newer"},
       {texts[3].c_str(), "Levels/Level3.json: /name: missing"},
       {texts[4].c_str(), "Levels/Level3.json: /childern: unknown key"},
       {texts[5].c_str(), "Levels/Level3.json: /children/0/version: only the root"},

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
+#include "game/core/BaseLevelController.h"
+#include "game/core/Strings.h"
+#include "game/levels/format/LevelFacts.h"
 #include "game/levels/format/LevelFormat.h"
 
 namespace {
@@ -124,7 +129,8 @@ TEST(LevelFormat, FindItemsListThePlacesOfOneItem) {
   ASSERT_EQ(items["children"].size(), 3u);
   const json& third = items["children"][2];
   EXPECT_EQ(third["layer"], "PassPoint");
-  EXPECT_EQ(third["rect"], json::parse(R"({"anchoredPosition": [232, 5], "sizeDelta": [64, 64], "rotation": 20})"));
+  EXPECT_EQ(third["rect"],
+            json::parse(R"({"anchoredPosition": [232, 5], "sizeDelta": [64, 64], "rotation": 20})"));
   EXPECT_EQ((*ComponentNamed(third, "CircleCollider2D"))["radius"], 42);
 }
 
@@ -134,9 +140,11 @@ TEST(LevelFormat, FaultsNameTheFileAndThePlace) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"version": 2})", "Levels/Level4.json: /level: a level file of version 2 needs its \"level\" block"},
+      {R"({"version": 2})",
+       "Levels/Level4.json: /level: a level file of version 2 needs its \"level\" block"},
       {R"({"version": 2, "level": {"kind": "paint"}})", "/level/kind: \"paint\" is not a kind (kinds: "},
-      {R"({"version": 2, "level": {"kind": "draw"}, "pictures": []})", "/pictures: not a key of a level file"},
+      {R"({"version": 2, "level": {"kind": "draw"}, "pictures": []})",
+       "/pictures: not a key of a level file"},
       {R"({"version": 2, "level": {"kind": "draw", "question": {"es": "¿Qué?"}}})",
        "/level/question: the English question (\"en\") is missing"},
       {R"({"version": 2, "level": {"kind": "draw", "routes": [[[0, 0], [1]]]}})",
@@ -159,6 +167,38 @@ TEST(LevelFormat, FaultsNameTheFileAndThePlace) {
     EXPECT_FALSE(LevelFormats::Expand(file, "Levels/Level4.json", error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n got: " << error;
   }
+}
+
+// The question in the player's language comes from the level file; a
+// version-1 level still finds its translation in the strings table.
+TEST(LevelFormat, QuestionsComeFromTheFileThenTheStringsTable) {
+  engine::Engine::Get().Reset();
+  Strings::Reset();
+  ASSERT_TRUE(Strings::LoadFromText(
+      R"({"en": {"ui.hint": "HINT"}, "es": {"level.8.question": "¿De la tabla?"}})", "test"));
+  const auto build = [](const char* text) {
+    engine::GameObject* root = engine::Resources::BuildFromText(text, "Levels/Level8.json", nullptr);
+    return root ? root->GetComponent<BaseLevelController>() : nullptr;
+  };
+  const BaseLevelController* both =
+      build(R"({"version": 2, "level": {"kind": "erase", "question": {"en": "Where?", "es": "¿Dónde?"}}})");
+  const BaseLevelController* english =
+      build(R"({"version": 2, "level": {"kind": "erase", "question": {"en": "Who?"}}})");
+  const BaseLevelController* old = build(
+      R"({"version": 1, "base": "Templates/EraseLevel", "name": "L", "components": [{"type": "EraseLevelController", "levelComment": "Old?"}]})");
+  ASSERT_TRUE(both && english && old);
+
+  ASSERT_TRUE(Strings::SetLanguage("es", false));
+  EXPECT_EQ(LevelQuestionText(*both, 8), "¿Dónde?");
+  EXPECT_EQ(LevelQuestionText(*old, 8), "¿De la tabla?");
+  EXPECT_EQ(LevelQuestionText(*english, 9), "Who?");
+  EXPECT_TRUE(MissingLevelQuestions(*both, 9).empty());
+  EXPECT_EQ(MissingLevelQuestions(*english, 9), std::vector<std::string>{"the level has no \"es\" question"});
+  EXPECT_TRUE(MissingLevelQuestions(*english, 8).empty());  // the table has it
+  ASSERT_TRUE(Strings::SetLanguage("en", false));
+  EXPECT_EQ(LevelQuestionText(*both, 8), "Where?");
+  Strings::Reset();
+  engine::Scene::Active().Clear();
 }
 
 // A controller field the file misspells is the builder's usual error line.
