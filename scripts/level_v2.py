@@ -327,6 +327,15 @@ def take_erase(level, controller, picture, template_picture):
 
 
 def take_find_items(level, controller, root):
+    """Items of one sprite, named <Name>1..N, as one "find" block; other items
+    stay picture objects, listed by the controller's FindItem."""
+    try:
+        _take_find_items(level, controller, root)
+    except Skip:
+        pass
+
+
+def _take_find_items(level, controller, root):
     refs = controller.get("FindItem")
     pic = child(root, "Picture")
     items = child(pic, "Items") if pic else None
@@ -596,8 +605,16 @@ def main(argv):
             f.write(text)
         converted.append(number)
         print(f"level_v2: {name}: version 2, {text.count(chr(10))} lines")
-    if converted:
-        drop_questions(converted)
+    # The Spanish question of every level of version 2 lives in its file.
+    in_files = []
+    for f in os.listdir(LEVELS):
+        m = re.fullmatch(r"Level(\d+)\.json", f)
+        if m:
+            d = load_json(os.path.join(LEVELS, f))
+            if d.get("version") == 2 and "es" in d.get("level", {}).get("question", {}):
+                in_files.append(int(m.group(1)))
+    if not dry and any(f"level.{n}.question" in es for n in in_files):
+        drop_questions(in_files)
     return status
 
 
