@@ -35,9 +35,6 @@ KINDS = {
     "MoveMultiSortLevelController": ("multi-sort", "Templates/MoveRiddle", "Move"),
 }
 WORLD_KINDS = {"draw", "erase"}
-# Levels whose lesson used to be chosen by number in code.
-TUTORIAL_LEVELS = {1, 2, 4, 10}
-HINT_LESSON_LEVELS = {3}
 DEFAULT_PASS_RADIUS = 0.18
 
 WORLD_LENGTHS = {
@@ -476,10 +473,9 @@ def convert(d, number, spanish):
     if spanish:
         question["es"] = spanish
     level["question"] = question
-    if number in TUTORIAL_LEVELS:
-        level["tutorial"] = True
-    if number in HINT_LESSON_LEVELS:
-        level["hintLesson"] = True
+    for flag in ("tutorial", "hintLesson"):
+        if controller.pop(flag, False):
+            level[flag] = True
 
     by_type = {}
     rest = []
