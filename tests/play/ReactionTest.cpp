@@ -20,6 +20,7 @@
 #include "game/levels/LevelReactions.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/levels/format/LevelFormat.h"
 #include "game/screens/GameplayUIController.h"
 #include "tests/play/ToolsBoot.h"
 
@@ -32,6 +33,8 @@ const char* kSweat = "sweat_test";
 std::string OwlLevel(const std::string& item, const std::string& target) {
   std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level25.json"));
   nlohmann::json file = nlohmann::json::parse(in);
+  std::string error;
+  EXPECT_TRUE(LevelFormats::Expand(file, "Levels/Level25.json", error)) << error;  // its version-1 tree
   const nlohmann::json clip = {
       {"duration", 0.5},
       {"tracks",

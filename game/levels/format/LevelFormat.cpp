@@ -481,6 +481,20 @@ bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& 
     }
     x.RootComponent("LevelFacts")["idea"] = idea;
   }
+  // What the level names to keep clear at the reveal, and its reactions to
+  // wrong answers (a reaction's text may be {"en": ..., "es": ...}).
+  if (json payoff = x.Take("payoff"); !payoff.is_null()) x.RootComponent("LevelPayoff")["objects"] = payoff;
+  if (json reactions = x.Take("reactions"); !reactions.is_null()) {
+    if (reactions.is_array())
+      for (json& r : reactions)
+        if (r.is_object() && r.contains("text") && r["text"].is_object()) {
+          json texts = json::array();
+          for (auto it = r["text"].begin(); it != r["text"].end(); ++it)
+            texts.push_back({{"language", it.key()}, {"text", it.value()}});
+          r["text"] = std::move(texts);
+        }
+    x.RootComponent("LevelReactions")["reactions"] = std::move(reactions);
+  }
   // Tutorial flags go to the controller once it stores them.
   for (const char* flag : {"tutorial", "hintLesson"})
     if (json v = x.Take(flag); !v.is_null() && HasField(kind->controller, flag)) controllerFields[flag] = v;
