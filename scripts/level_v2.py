@@ -535,6 +535,18 @@ def convert(d, number, spanish):
                 level[key] = strokes(c[key]) if key in ("solution", "wrong") else c[key]
     if by_type:
         raise Skip(f"unread components {sorted(by_type)}")
+    # Payoff objects and reactions are facts of the level block.
+    for c in list(rest):
+        if c["type"] == "LevelPayoff" and set(c) == {"type", "objects"}:
+            level["payoff"] = c["objects"]
+            rest.remove(c)
+        elif c["type"] == "LevelReactions" and set(c) == {"type", "reactions"}:
+            reactions = copy.deepcopy(c["reactions"])
+            for r in reactions:
+                if isinstance(r.get("text"), list) and all(set(t) == {"language", "text"} for t in r["text"]):
+                    r["text"] = {t["language"]: t["text"] for t in r["text"]}
+            level["reactions"] = reactions
+            rest.remove(c)
     out["level"] = level
     out["picture"] = [compact_node(ch, world) for ch in pic.get("children", [])]
     if others:
