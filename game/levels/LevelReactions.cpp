@@ -58,6 +58,11 @@ const LevelReactions* Of(const BaseLevelController& level) {
   return level.gameObject()->GetComponent<LevelReactions>();
 }
 
+bool Playing(const BaseLevelController& level) {
+  const LevelReactions* all = Of(level);
+  return all && all->Reacting();
+}
+
 int MatchDrop(const BaseLevelController& level, const std::string& item, engine::Vector2 world) {
   const LevelReactions* all = Of(level);
   if (!all) return -1;
@@ -100,8 +105,11 @@ bool PlayReaction(BaseLevelController& level, size_t i) {
   if (all->played_.size() < all->reactions.size()) all->played_.resize(all->reactions.size(), 0);
   ++all->played_[i];
   const engine::Handle<engine::CharacterAnimation> self(anim);
+  const engine::Handle<LevelReactions> owner(all);
   const std::string clip = r.play;
-  anim->SetAnimation(0, clip, false, [self, clip](const std::string& finished) {
+  all->reacting_ = true;
+  anim->SetAnimation(0, clip, false, [self, owner, clip](const std::string& finished) {
+    if (LevelReactions* o = owner.Get(); o && finished == clip) o->reacting_ = false;
     engine::CharacterAnimation* a = self.Get();
     // Back to waiting, unless the level was solved meanwhile.
     if (a && finished == clip && a->HasAnimation(kQuestClip) &&

@@ -34,18 +34,24 @@ class LevelReactions : public engine::Component {
 
   // How often reaction i played since the level was made.
   int PlayedCount(size_t i) const { return i < played_.size() ? played_[i] : 0; }
+  // A reaction's clip is playing: it answers the attempt in place of the
+  // screen's plain failure mark.
+  bool Reacting() const { return reacting_; }
 
   void Fields(engine::FieldVisitor& v) override;
 
  private:
   friend bool PlayReaction(BaseLevelController&, size_t);
   std::vector<int> played_;
+  bool reacting_ = false;
 };
 
 namespace Reactions {
 
 // The level's reactions; nullptr when it has none.
 const LevelReactions* Of(const BaseLevelController& level);
+// Whether one of the level's reactions is playing now.
+bool Playing(const BaseLevelController& level);
 // The first reaction to `item` dropped with its centre at `world`: its
 // target's drawn bounds hold the point, or it names no target. -1: none.
 int MatchDrop(const BaseLevelController& level, const std::string& item, engine::Vector2 world);

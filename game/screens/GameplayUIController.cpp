@@ -21,6 +21,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
+#include "game/levels/LevelReactions.h"
 #include "game/levels/format/LevelFacts.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/AdController.h"
@@ -591,6 +592,10 @@ void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
 void GameplayUIController::FlashLoseMark() {
   engine::Image* lose = LoseIcon.Get();
   if (!lose) return;
+  // A reaction of the level's own answers this attempt; the big mark would
+  // cover it.
+  const BaseLevelController* live = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  if (live && Reactions::Playing(*live)) return;
   SetShown(LoseIcon, true);
   engine::Tweens::KillTarget(lose->transform());
   lose->transform()->SetLocalScale({0, 0, 0});

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
@@ -95,6 +96,10 @@ TEST_F(Reactions_, SunOnTheOwlMakesItSweatThenTheLevelWaitsAgain) {
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->gameObject()->activeInHierarchy());
   EXPECT_EQ(notice->text, "Too hot!");
+  // The reaction answers the attempt; the big failure mark stays away from it.
+  const engine::Image* lose = GameplayUIController::Ins->LoseIcon.Get();
+  ASSERT_NE(lose, nullptr);
+  EXPECT_FALSE(lose->gameObject()->activeInHierarchy());
   levelcheck::StepFrames(90);
   EXPECT_EQ(anim->currentAnimation(), "quest");
   const engine::Vector2 back = CentreOf("Sun");
