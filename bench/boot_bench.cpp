@@ -37,7 +37,6 @@ std::string BenchFolder() {
 int BootToGameplay() {
   engine::Engine::Get().Reset();
   engine::Scene::Active().Clear();
-  GameplayUIController::IsAnimRuning = false;
   if (!engine::Scene::Active().Load("Game")) return -1;
   for (int frame = 1; frame <= kMostBootFrames; ++frame) {
     engine::Engine::Get().Step(kFrame);
