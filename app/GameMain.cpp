@@ -29,6 +29,7 @@
 #include "game/core/Strings.h"
 #include "game/demo/DemoPlayer.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/levels/format/LevelSchema.h"
 #include "game/screens/DevPanelController.h"
 #include "game/services/ads/mediation/TMediation_ConfigCommand.h"
 
@@ -492,6 +493,8 @@ int GameMain(int argc, char** argv) {
       "Ad configuration: touchriddles mediation-config show | set-max ... | set-log-data true|false | "
       "set-version V (see its --help)");
   AddEngineFlags(app, o, shots, logLevel, seed);
+  bool printSchema = false;
+  app.add_flag("--print-schema", printSchema, "Write the JSON Schema of level files and exit");
   for (GameHook& hook : GameHooks())
     if (hook.addFlags) hook.addFlags(app, o);
   try {
@@ -499,6 +502,10 @@ int GameMain(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help
     return BadUsage(e.what());
+  }
+  if (printSchema) {
+    std::cout << LevelSchemaText();
+    return 0;
   }
   o.logLevel = LevelNamed(logLevel);
   if (app.count("--seed")) {

@@ -55,6 +55,9 @@ class FieldVisitor {
   virtual void Field(const char* name, Vector3& v) = 0;  // [x, y, z] or [x, y]
   virtual void Field(const char* name, Color& v) = 0;    // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a]
   virtual void Ref(const char* name, RefSlot& slot) = 0;
+  // A reference the component cannot work without (the level checker and
+  // the level schema name it); read and written as any other reference.
+  virtual void RequiredRef(const char* name, RefSlot& slot) { Ref(name, slot); }
   virtual void Array(const char* name, ArraySlot& slot) = 0;
   // A nested record: {"field": ...}.
   virtual void Struct(const char* name, const std::function<void(FieldVisitor&)>& fields) = 0;
@@ -76,6 +79,9 @@ class FieldVisitor {
   }
   template <class T>
   void Field(const char* name, Handle<T>& h);
+  // A reference that must be set: v.Required("Hint", Hint).
+  template <class T>
+  void Required(const char* name, Handle<T>& h);
   template <class T>
   void Field(const char* name, std::vector<T>& values);
   // A plain record with its own `void Fields(FieldVisitor&)`.
@@ -147,6 +153,12 @@ template <class T>
 void FieldVisitor::Field(const char* name, Handle<T>& h) {
   detail::HandleSlot<T> slot(h);
   Ref(name, slot);
+}
+
+template <class T>
+void FieldVisitor::Required(const char* name, Handle<T>& h) {
+  detail::HandleSlot<T> slot(h);
+  RequiredRef(name, slot);
 }
 
 template <class T>

@@ -70,6 +70,14 @@ const bool kFormat = LevelFormats::Register({
     .levelType = "Draw",
     .world = true,
     .expandLevel = ExpandDraw,
+    .keys = {{"routes", levelschema::Strokes()},
+             {"hintRoute",
+              {{"type", "integer"}, {"minimum", 0}, {"description", "the route the hint draws"}}},
+             {"finger", levelschema::Point()},
+             {"pathWidth", levelschema::Number("width of the path, canvas units")},
+             {"minLength", levelschema::Number("shortest stroke that counts, canvas units")},
+             {"maxLength", levelschema::Number("longest stroke that counts, canvas units")},
+             {"wrong", levelschema::Strokes()}},
 });
 
 }  // namespace

@@ -48,7 +48,7 @@ void DrawLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("minLength", minLength);  // world units
   v.Field("maxLength", maxLength);  // world units
   v.Field("Anim", Anim);
-  v.Field("Hint", Hint);
+  v.Required("Hint", Hint);
   v.Field("Win", Win);
   v.Field("Base", Base);
   v.Field("followStroke", followStroke);  // Anim child path, e.g. "Rocket"

@@ -58,7 +58,6 @@ void ValidateDraw(LevelCheck& check) {
     check.Problem("maxLength " + Fmt(draw->maxLength) + " is below 0.85 x minLength");
   if (draw->maxLength > 100)
     check.Problem("maxLength " + Fmt(draw->maxLength) + " is beyond any stroke on screen");
-  if (!draw->Hint) check.Problem("Hint is not set");
   if (!draw->Anim && (!draw->Win || !draw->Base))
     check.Problem("without Anim, both Win and Base must be set");
   levelcheck::ValidateAnim(draw->Anim.Get(), {"quest", "solve", "end"}, check);

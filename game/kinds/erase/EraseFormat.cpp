@@ -75,6 +75,17 @@ const bool kFormat = LevelFormats::Register({
     .levelType = "Erase",
     .world = true,
     .expandLevel = ExpandErase,
+    .keys =
+        {{"passPoints", {{"type", "array"}, {"items", levelschema::Point()}}},
+         {"passRadius", levelschema::Number("radius of each pass point, canvas units")},
+         {"cover",
+          {{"type", "object"},
+           {"properties",
+            {{"sprite", {{"type", "string"}}}, {"at", levelschema::Point()}, {"size", levelschema::Point()}}},
+           {"required", {"sprite"}},
+           {"additionalProperties", false}}},
+         {"hintLine", {{"type", "array"}, {"items", levelschema::Point()}}},
+         {"finger", levelschema::Point()}},
 });
 
 }  // namespace

@@ -37,11 +37,11 @@ void EraseLevelController::Fields(engine::FieldVisitor& v) {
   BaseLevelController::Fields(v);
   v.Field("Point", Point);  // circle colliders on layer "PassPoint", world positions
   v.Field("Anim", Anim);
-  v.Field("Hint", Hint);
+  v.Required("Hint", Hint);
   v.Field("Win", Win);
-  v.Field("MaskObject", MaskObject);
+  v.Required("MaskObject", MaskObject);
   v.Field("HideBase", HideBase);
-  v.Field("Base", Base);
+  v.Required("Base", Base);
   v.Field("Cue", Cue);  // object with a Text below it
 }
 

@@ -53,9 +53,6 @@ void ValidateErase(LevelCheck& check) {
                                           areaMask))
       check.Problem(at + " at " + Fmt(p) + " lies outside the erase area");
   }
-  if (!erase->Hint) check.Problem("Hint is not set");
-  if (!erase->Base) check.Problem("Base is not set");
-  if (!erase->MaskObject) check.Problem("MaskObject is not set");
   levelcheck::ValidateAnim(erase->Anim.Get(), {"quest", "solve", "end"}, check);
   if (!levelcheck::AnyOnLayer(levelcheck::CollidersOf(*erase), engine::Layer::PassBox))
     check.Problem("no erase area: no collider on \"PassBox\"");

@@ -231,7 +231,6 @@ void ValidateMultiSort(LevelCheck& check) {
   const auto* sort = dynamic_cast<const MoveMultiSortLevelController*>(&check.level);
   if (!sort) return check.Problem("the root is not a MoveMultiSortLevelController");
   ValidateItems(check, sort->MoveItem);
-  if (!sort->Hint) check.Problem("Hint (the frame) is not set");
   for (size_t k = 0; k < sort->MoveItem.size(); ++k)
     if (const auto* item = ItemAt(sort->MoveItem, k); item && !item->IsRightItem)
       check.Problem("MoveItem[" + std::to_string(k) + "] has IsRightItem clear: it can never be sorted");

@@ -27,7 +27,7 @@ void MoveMultiSortLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("Anim", Anim);
   v.Field("Item", Item);
   v.Field("ItemSprites", ItemSprites);
-  v.Field("Hint", Hint);
+  v.Required("Hint", Hint);
   v.Field("MoveItem", MoveItem);
 }
 

@@ -73,6 +73,17 @@ const bool kFindItems = LevelFormats::Register({
     .base = "Templates/FindItemsLevel",
     .levelType = "Scan",
     .expandLevel = ExpandFindItems,
+    .keys = {{"find",
+              {{"type", "object"},
+               {"properties",
+                {{"name", {{"type", "string"}}},
+                 {"sprite", {{"type", "string"}}},
+                 {"size", levelschema::Point()},
+                 {"radius", levelschema::Number("hit radius, canvas units")},
+                 {"at",
+                  {{"type", "array"}, {"items", {{"type", "array"}, {"minItems", 2}, {"maxItems", 4}}}}}}},
+               {"required", {"sprite", "size", "radius", "at"}},
+               {"additionalProperties", false}}}},
 });
 
 }  // namespace

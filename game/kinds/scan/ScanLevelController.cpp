@@ -27,12 +27,12 @@ void ScanLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("numItem", numItem);
   v.Field("IsFindItem", IsFindItem);
   v.Field("IsNormalScanTurnOff", IsNormalScanTurnOff);
-  v.Field("Hint", Hint);
+  v.Required("Hint", Hint);
   v.Field("Anim", Anim);
   v.Field("Win", Win);
-  v.Field("Base", Base);
+  v.Required("Base", Base);
   v.Field("HideBase", HideBase);
-  v.Field("ScanTool", ScanTool);
+  v.Required("ScanTool", ScanTool);
   v.Field("WinPos", WinPos);  // canvas units
   v.Field("FindItem", FindItem);
   v.Field("ItemBox", ItemBox);

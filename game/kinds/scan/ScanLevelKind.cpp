@@ -43,9 +43,6 @@ void Validate(LevelCheck& check) {
   if (!scan) return check.Problem("the root is not a ScanLevelController");
   if (scan->numItem <= 0)
     check.Problem("numItem is " + std::to_string(scan->numItem) + "; it must be 1 or more");
-  if (!scan->ScanTool) check.Problem("ScanTool (the lens) is not set");
-  if (!scan->Hint) check.Problem("Hint is not set");
-  if (!scan->Base) check.Problem("Base is not set");
   if (scan->HideBase && !scan->Win) check.Problem("Win must be set when HideBase is");
   if (const engine::CharacterAnimation* anim = scan->Anim.Get())
     KindChecks::RequireAnimations(check, *anim, {"quest", "solve"});

@@ -11,6 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/res/FieldSchema.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/Strings.h"
 #include "game/levels/LevelSpace.h"
@@ -141,6 +142,15 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
   const BaseLevelController& level = check.level;
   if (level.levelComment.empty()) check.Problem("levelComment is empty: the riddle asks nothing");
   for (const std::string& missing : MissingLevelQuestions(level, check.number)) check.Problem(missing);
+  // Every reference a component's Fields list calls required, on the whole level.
+  std::vector<const engine::GameObject*> objects = {level.gameObject()};
+  for (size_t i = 0; i < objects.size(); ++i) {
+    for (const auto& c : objects[i]->components())
+      for (const std::string& field : engine::MissingRequiredRefs(*c))
+        check.Problem((objects[i] == level.gameObject() ? std::string() : objects[i]->name + ": ") + field +
+                      " is not set");
+    for (const auto& child : objects[i]->children()) objects.push_back(child.get());
+  }
   if (!kind)
     check.Problem(std::string("the root is a ") + level.TypeName() + ", which no level kind plays");
   else if (!level.levelType.empty() && level.levelType != kind->name)

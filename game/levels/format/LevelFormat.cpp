@@ -111,6 +111,14 @@ const std::set<std::string>& CompactKeys() {
 
 }  // namespace
 
+namespace levelschema {
+json Point() {
+  return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
+}
+json Strokes() { return {{"type", "array"}, {"items", {{"type", "array"}, {"items", Point()}}}}; }
+json Number(const char* description) { return {{"type", "number"}, {"description", description}}; }
+}  // namespace levelschema
+
 json CanvasToWorld(double canvas) {
   const double world = canvas / kCanvasPerWorld;
   // Six decimals keep every canvas unit of a hand-written file exact enough

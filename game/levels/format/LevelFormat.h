@@ -45,7 +45,17 @@ struct LevelFormatKind {
   // target) into plain ones before its compact keys are spelt out; `ref` is
   // its "#path" from the level root. False after x.Fail.
   std::function<bool(LevelExpansion& x, nlohmann::json& node, const std::string& ref)> expandNode = {};
+  // JSON Schema of the kind's own level keys, {"routes": {...}, ...}, for
+  // the level schema (touchriddles --print-schema).
+  nlohmann::json keys = nlohmann::json::object();
 };
+
+// Schemas the kinds' keys share.
+namespace levelschema {
+nlohmann::json Point();    // [x, y]
+nlohmann::json Strokes();  // [[[x, y], ...], ...]
+nlohmann::json Number(const char* description);
+}  // namespace levelschema
 
 class LevelFormats {
  public:

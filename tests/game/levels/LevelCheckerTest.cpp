@@ -89,6 +89,8 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
       {"an older levelType of another kind", DrawLevel(R"(, "levelType": "Scan")", "[[[-1, 0], [1, 0]]]"),
        "levelType is \"Scan\" but the root is a DrawLevelController, which plays \"Draw\""},
+      {"a required reference unset", DrawLevel(R"(, "Hint": null)", "[[[-1, 0], [1, 0]]]"),
+       "Hint is not set"},
       {"no Spanish question", DrawLevel("", "[[[-1, 0], [1, 0]]]"), "no \"es\" question (\"level.9"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ServeLevel(900 + i, cases[i].json);
