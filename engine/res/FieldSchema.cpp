@@ -50,15 +50,17 @@ class SchemaVisitor final : public FieldVisitor {
   void Named(const char* n, int&, const char* type, std::span<const EnumName> names) override {
     ojson stored = ojson::array();
     for (const EnumName& e : names) stored.push_back(e.name);
-    Put(n, {{"description", std::string("a ") + type + ", by name"}, {"anyOf", {{{"enum", stored}}, {{"type", "integer"}}}}});
+    Put(n, {{"description", std::string("a ") + type + ", by name"},
+            {"anyOf", {{{"enum", stored}}, {{"type", "integer"}}}}});
   }
   using FieldVisitor::Field;
 
  private:
   static ojson RefSchema(bool required) {
     ojson s = {{"anyOf", {{{"type", "string"}, {"pattern", "^#"}}, {{"type", "null"}}}}};
-    s["description"] = required ? "\"#Path/From/Root\" of an object; required (the level checker reports it unset)"
-                                : "\"#Path/From/Root\" of an object, or null";
+    s["description"] = required
+                           ? "\"#Path/From/Root\" of an object; required (the level checker reports it unset)"
+                           : "\"#Path/From/Root\" of an object, or null";
     return s;
   }
   void Put(const char* n, ojson s) {

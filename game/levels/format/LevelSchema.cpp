@@ -26,8 +26,11 @@ ojson ComponentSchema(const engine::ComponentInfo& info, std::vector<std::string
   std::unique_ptr<engine::Component> c = info.make();
   if (!c) return nullptr;
   ojson s = engine::FieldsSchema(*c, required);
-  ojson properties = {{"type", {{"const", info.name}}}, {"enabled", {{"type", "boolean"}}}, {"remove", {{"type", "boolean"}}}};
-  for (auto it = s["properties"].begin(); it != s["properties"].end(); ++it) properties[it.key()] = it.value();
+  ojson properties = {{"type", {{"const", info.name}}},
+                      {"enabled", {{"type", "boolean"}}},
+                      {"remove", {{"type", "boolean"}}}};
+  for (auto it = s["properties"].begin(); it != s["properties"].end(); ++it)
+    properties[it.key()] = it.value();
   ojson out = {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
   if (!required.empty()) {
     std::string names;
@@ -69,6 +72,26 @@ ojson CommonLevelKeys(const ojson& kinds) {
       {"rest", rests},
       {"wrong", strokes},
       {"wrongRest", rests},
+      {"payoff",
+       {{"type", "array"},
+        {"description", "objects the win mark and effects keep clear of: \"Mouse\" or \"Character/Lion\""},
+        {"items", {{"type", "string"}, {"minLength", 1}}}}},
+      {"reactions",
+       {{"type", "array"},
+        {"description", "answers to wrong attempts the level recognises"},
+        {"items",
+         {{"type", "object"},
+          {"properties",
+           {{"item", {{"type", "string"}, {"description", "the dragged item's name"}}},
+            {"target", {{"type", "string"}, {"description", "the object it lands on; empty: anywhere"}}},
+            {"play", {{"type", "string"}, {"description", "a clip of the level's animation"}}},
+            {"text",
+             {{"type", "object"},
+              {"description", "a short line in each language"},
+              {"additionalProperties", {{"type", "string"}}}}},
+            {"sound", {{"type", "string"}, {"pattern", "^[a-z0-9_]+$"}}}}},
+          {"required", {"play"}},
+          {"additionalProperties", false}}}}},
   };
 }
 
@@ -81,7 +104,9 @@ ojson PictureObject() {
   const ojson clip = {{"anyOf",
                        {ListOf(track),
                         {{"type", "object"},
-                         {"properties", {{"duration", {{"type", "number"}}}, {"tracks", ListOf({{"anyOf", {track, {{"type", "object"}}}}})}}},
+                         {"properties",
+                          {{"duration", {{"type", "number"}}},
+                           {"tracks", ListOf({{"anyOf", {track, {{"type", "object"}}}}})}}},
                          {"additionalProperties", false}}}}};
   return {{"type", "object"},
           {"required", {"name"}},
@@ -92,7 +117,9 @@ ojson PictureObject() {
             {"sprite", {{"type", "string"}, {"description", "levels/<svg> or emoji:<character>"}}},
             {"color", {{"anyOf", {{{"type", "string"}}, ListOf({{"type", "number"}})}}}},
             {"rotation", {{"type", "number"}}},
-            {"item", {{"anyOf", {{{"const", true}}, {{"type", "object"}}}}, {"description", "a move item the player drags"}}},
+            {"item",
+             {{"anyOf", {{{"const", true}}, {{"type", "object"}}}},
+              {"description", "a move item the player drags"}}},
             {"target", {{"type", "integer"}, {"description", "a move target, by id"}}},
             {"box", point},
             {"animations", {{"type", "object"}, {"additionalProperties", clip}}},
@@ -135,7 +162,8 @@ std::string LevelSchemaText() {
     ojson s = info ? ComponentSchema(*info, required) : ojson();
     if (s.is_null()) continue;
     componentNames.push_back(name);
-    componentCases.push_back({{"if", {{"properties", {{"type", {{"const", name}}}}}}}, {"then", Ref("component." + name)}});
+    componentCases.push_back(
+        {{"if", {{"properties", {{"type", {{"const", name}}}}}}}, {"then", Ref("component." + name)}});
     controllerFields[name] = s["properties"];
     defs["component." + name] = std::move(s);
   }
@@ -159,7 +187,8 @@ std::string LevelSchemaText() {
     for (auto it = k->keys.begin(); it != k->keys.end(); ++it) properties[it.key()] = FromJson(it.value());
     if (const auto fields = controllerFields.find(k->controller); fields != controllerFields.end())
       for (auto it = fields->second.begin(); it != fields->second.end(); ++it)
-        if (it.key() != "type" && it.key() != "enabled" && it.key() != "remove" && !properties.contains(it.key()))
+        if (it.key() != "type" && it.key() != "enabled" && it.key() != "remove" &&
+            !properties.contains(it.key()))
           properties[it.key()] = it.value();
     levelCases.push_back({{"if", {{"properties", {{"kind", {{"const", k->name}}}}}}},
                           {"then", {{"properties", properties}, {"additionalProperties", false}}}});

@@ -2,6 +2,7 @@
 // keys the shipped level files use.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -22,10 +23,24 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// What the game itself prints: the test program registers components of
+// its own, which the game's schema does not hold.
+std::string GameSchema() {
+  std::string out;
+  if (FILE* pipe = popen(TR_BINARY " --print-schema 2>/dev/null", "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
 TEST(LevelSchema, TheCommittedCopyMatchesTheGame) {
   const fs::path committed = fs::path(TR_SOURCE_DIR) / "docs" / "level.schema.json";
   ASSERT_TRUE(fs::exists(committed)) << committed;
-  EXPECT_TRUE(ReadFile(committed) == LevelSchemaText())
+  const std::string printed = GameSchema();
+  ASSERT_FALSE(printed.empty()) << TR_BINARY " --print-schema printed nothing";
+  EXPECT_TRUE(ReadFile(committed) == printed)
       << "docs/level.schema.json is out of date: touchriddles --print-schema > docs/level.schema.json";
 }
 
@@ -37,7 +52,8 @@ TEST(LevelSchema, AdmitsTheKeysOfTheShippedLevels) {
   for (const json& c : schema["$defs"]["level"]["allOf"])
     byKind[c["if"]["properties"]["kind"]["const"]] = c["then"]["properties"];
   int levels = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(engine::Resources::AssetsRoot()) / "Resources/Levels")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(engine::Resources::AssetsRoot()) / "Resources/Levels")) {
     const json file = json::parse(ReadFile(entry.path()));
     if (file.value("version", 0) != 2) continue;
     ++levels;
