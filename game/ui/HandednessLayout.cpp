@@ -35,29 +35,30 @@ void HandednessLayout::Start() {
   });
 }
 
+// Puts a button back where the screen file has it; nullptr when it is gone.
+engine::RectTransform* HandednessLayout::PutHome(const Home& home) {
+  engine::RectTransform* rt = home.rect.Get();
+  if (!rt) return nullptr;
+  rt->anchorMin = home.anchorMin;
+  rt->anchorMax = home.anchorMax;
+  rt->pivot = home.pivot;
+  rt->anchoredPosition = home.position;
+  return rt;
+}
+
 void HandednessLayout::Apply() {
   const bool left = AccessibilitySettings::IsOn(AccessibilitySettings::Switch::LeftHanded);
   for (const Home& home : homes) {
-    engine::RectTransform* rt = home.rect.Get();
-    if (!rt) continue;
-    rt->anchorMin = home.anchorMin;
-    rt->anchorMax = home.anchorMax;
-    rt->pivot = home.pivot;
-    rt->anchoredPosition = home.position;
-    if (!left) continue;
+    engine::RectTransform* rt = PutHome(home);
+    if (!rt || !left) continue;
     rt->anchorMin.x = 1 - home.anchorMax.x;
     rt->anchorMax.x = 1 - home.anchorMin.x;
     rt->pivot.x = 1 - home.pivot.x;
     rt->anchoredPosition.x = -home.position.x;
   }
   for (const Home& home : edgeHomes) {
-    engine::RectTransform* rt = home.rect.Get();
-    if (!rt) continue;
-    rt->anchorMin = home.anchorMin;
-    rt->anchorMax = home.anchorMax;
-    rt->pivot = home.pivot;
-    rt->anchoredPosition = home.position;
-    if (!left) continue;
+    engine::RectTransform* rt = PutHome(home);
+    if (!rt || !left) continue;
     rt->anchorMin.x = rt->anchorMax.x = 0;
     rt->anchoredPosition.x = home.edgeX;
   }

@@ -38,4 +38,6 @@ class HandednessLayout : public engine::Component {
   };
   std::vector<Home> homes;  // the right-handed layout, as stored
   std::vector<Home> edgeHomes;
+
+  static engine::RectTransform* PutHome(const Home& home);
 };
