@@ -22,6 +22,7 @@
 // hooks of its base.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 
 class BaseLevelController;
 class TouchTool;
+struct Reaction;
 class TutorialController;
 
 // A gesture the level checker plays through the real input queue: finger 0
@@ -98,6 +100,15 @@ struct LevelKind {
   // The targets, items and boxes of the live level that must lie inside its
   // picture card on screen; empty when the kind has none to show.
   std::function<std::vector<CheckPart>(const BaseLevelController&)> parts = {};
+  // The wrong attempt that should make one of the level's reactions play
+  // (the drop of its item on its target, a stroke into its object). The
+  // checker plays it on a fresh copy of the level and requires the reaction
+  // to run without a win. nullopt, with `problem` set, when the reaction
+  // names nothing the kind can play. Empty: the kind has no reactions, and a
+  // level of it that lists some is a checker problem.
+  std::function<std::optional<CheckGesture>(const BaseLevelController&, const Reaction&,
+                                            std::string& problem)>
+      reactionGesture = {};
 };
 
 class LevelKinds {

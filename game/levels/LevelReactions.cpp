@@ -45,6 +45,7 @@ void ReactionLine::Fields(engine::FieldVisitor& v) {
 void Reaction::Fields(engine::FieldVisitor& v) {
   v.Field("item", item);
   v.Field("target", target);
+  v.Field("on", on);
   v.Field("play", play);
   v.Field("text", text);
   v.Field("sound", sound);
@@ -68,13 +69,32 @@ int MatchDrop(const BaseLevelController& level, const std::string& item, engine:
   if (!all) return -1;
   for (size_t i = 0; i < all->reactions.size(); ++i) {
     const Reaction& r = all->reactions[i];
-    if (r.item != item) continue;
+    if (r.item.empty() || r.item != item) continue;
     if (r.target.empty()) return static_cast<int>(i);
     const engine::GameObject* target = FindNamed(*level.gameObject(), r.target);
     engine::Rect bounds;
     if (target && Payoff::AreaOf(*target, bounds) && bounds.Contains(world)) return static_cast<int>(i);
   }
   return -1;
+}
+
+int MatchOn(const BaseLevelController& level, engine::Vector2 world) {
+  const LevelReactions* all = Of(level);
+  if (!all) return -1;
+  for (size_t i = 0; i < all->reactions.size(); ++i) {
+    const Reaction& r = all->reactions[i];
+    if (r.on.empty()) continue;
+    const engine::GameObject* object = FindNamed(*level.gameObject(), r.on);
+    engine::Rect bounds;
+    if (object && object->activeInHierarchy() && Payoff::DrawnBounds(*object, bounds) &&
+        bounds.Contains(world))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+engine::GameObject* Named(const BaseLevelController& level, const std::string& name) {
+  return name.empty() ? nullptr : FindNamed(*level.gameObject(), name);
 }
 
 std::string LineOf(const Reaction& reaction) {

@@ -1,7 +1,8 @@
 #pragma once
 // LevelReactions: the level's answers to wrong attempts it recognises. Each
 // reaction names the attempt (a move level: the item dropped, and the
-// object it was dropped on when that matters), a clip of the level's
+// object it was dropped on when that matters; the other kinds: the picture
+// object the attempt happens on, "on"), a clip of the level's
 // CharacterAnimation to play, an optional short line in each language and
 // an optional sound. The kind matches a failed attempt to a reaction and
 // plays it; the clip plays once and the level goes back to its quest clip.
@@ -22,7 +23,10 @@ struct ReactionLine {
 struct Reaction {
   std::string item;    // move kinds: the dragged item's name
   std::string target;  // move kinds: the object it lands on; empty: anywhere off a right answer
-  std::string play;    // a clip of the level's CharacterAnimation
+  // Draw, erase, scan: the picture object whose drawn area the attempt
+  // reaches (a stroke entering it, a rub over it, the lens resting on it).
+  std::string on;
+  std::string play;  // a clip of the level's CharacterAnimation
   std::vector<ReactionLine> text;
   std::string sound;  // a sound's name ("sizzle"); empty: none
   void Fields(engine::FieldVisitor& v);
@@ -55,6 +59,12 @@ bool Playing(const BaseLevelController& level);
 // The first reaction to `item` dropped with its centre at `world`: its
 // target's drawn bounds hold the point, or it names no target. -1: none.
 int MatchDrop(const BaseLevelController& level, const std::string& item, engine::Vector2 world);
+// The first reaction naming an object `on` whose drawn bounds hold the
+// world point. -1: none.
+int MatchOn(const BaseLevelController& level, engine::Vector2 world);
+// The live object a reaction's "on", "item" or "target" names under the
+// level (a path, else the first object of that name); nullptr when none.
+engine::GameObject* Named(const BaseLevelController& level, const std::string& name);
 // The text of a reaction in the current language, else in English; empty
 // when it has none.
 std::string LineOf(const Reaction& reaction);

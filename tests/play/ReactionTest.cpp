@@ -135,7 +135,7 @@ TEST_F(Reactions_, CheckerPlaysEachReaction) {
       {"a target off the level", "Sun", "Character/Unicorn", 1, "no target \"Character/Unicorn\" shows"},
       // The moon on the owl is the answer: no reaction, a win.
       {"a reaction to the right answer", "Moon", "Character/Owl", 1,
-       "(Moon on Character/Owl) wins the level"},
+       "a drag of Moon onto Character/Owl wins the level"},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
     ServeLevel(24 + i, OwlLevel(cases[i].item, cases[i].target));

@@ -22,6 +22,8 @@
 #include "game/kinds/move/MoveLevelController.h"
 #include "game/kinds/move/MoveMultiSortLevelController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
+#include "game/levels/LevelPayoff.h"
+#include "game/levels/LevelReactions.h"
 #include "game/levels/checker/KindCheckHelpers.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -304,6 +306,35 @@ void PlayMoveHand(TutorialController& hand, BaseLevelController& level) {
   hand.PlayTravel(item->position(), target->transform()->position());
 }
 
+// A reaction's wrong attempt: its item dragged onto the middle of its
+// target (the first target when it names none, which a reaction without a
+// target matches anywhere off a right answer).
+std::optional<CheckGesture> DropReaction(const BaseLevelController& level, const Reaction& r,
+                                         std::string& problem) {
+  const engine::GameObject* item = Reactions::Named(level, r.item);
+  engine::Rect itemAt;
+  if (!item || !Payoff::DrawnBounds(*item, itemAt)) {
+    problem = "no item \"" + r.item + "\" shows";
+    return std::nullopt;
+  }
+  engine::Rect targetAt;
+  if (!r.target.empty()) {
+    const engine::GameObject* target = Reactions::Named(level, r.target);
+    if (!target || !Payoff::AreaOf(*target, targetAt)) {
+      problem = "no target \"" + r.target + "\" shows";
+      return std::nullopt;
+    }
+  } else {
+    const auto targets = KindChecks::Targets(level);
+    if (targets.empty() || !Payoff::AreaOf(*targets.front()->gameObject(), targetAt)) {
+      problem = "the level has no target to drop \"" + r.item + "\" on";
+      return std::nullopt;
+    }
+  }
+  return CheckGesture{.points = {itemAt.Center(), targetAt.Center()},
+                      .what = "a drag of " + r.item + " onto " + (r.target.empty() ? "a target" : r.target)};
+}
+
 const bool kMove = LevelKinds::Register({
     .controller = "MoveLevelController",
     .name = "Move",
@@ -314,6 +345,7 @@ const bool kMove = LevelKinds::Register({
     .defaultSolution = MoveSolution,
     .wrongGestures = MoveWrong,
     .parts = MoveParts,
+    .reactionGesture = DropReaction,
 });
 const bool kMultiMove = LevelKinds::Register({
     .controller = "MultiMoveLevelController",
@@ -325,6 +357,7 @@ const bool kMultiMove = LevelKinds::Register({
     .defaultSolution = MultiMoveSolution,
     .wrongGestures = MultiMoveWrong,
     .parts = MoveParts,
+    .reactionGesture = DropReaction,
 });
 const bool kMultiSort = LevelKinds::Register({
     .controller = "MoveMultiSortLevelController",
@@ -335,6 +368,7 @@ const bool kMultiSort = LevelKinds::Register({
     .defaultSolution = MultiSortSolution,
     .wrongGestures = MultiSortWrong,
     .parts = MoveParts,
+    .reactionGesture = DropReaction,
 });
 
 }  // namespace

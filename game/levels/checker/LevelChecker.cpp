@@ -188,39 +188,32 @@ void WatchReveal(GameplayManager& manager, LevelCheck& check) {
   }
 }
 
-engine::GameObject* FindNamed(const engine::GameObject& under, const std::string& name) {
-  if (engine::GameObject* byPath = under.Find(name)) return byPath;
-  for (const auto& child : under.children()) {
-    if (child->name == name) return child.get();
-    if (engine::GameObject* found = FindNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-// Plays each reaction's wrong attempt on a fresh copy of level n (a drag of
-// its item onto its target) and requires the reaction to run and the level
-// to stay unsolved.
+// Plays each reaction's wrong attempt on a fresh copy of level n (the
+// kind's gesture for it) and requires the reaction to run and the level to
+// stay unsolved.
 void PlayReactions(GameplayManager& manager, int n, LevelCheck& check) {
-  const LevelReactions* listed = manager.curLevel ? Reactions::Of(*manager.curLevel.Get()) : nullptr;
+  const BaseLevelController* first = manager.curLevel.Get();
+  const LevelReactions* listed = first ? Reactions::Of(*first) : nullptr;
   const size_t count = listed ? listed->reactions.size() : 0;
+  if (count == 0) return;
+  const LevelKind* kind = LevelKinds::For(*first);
+  if (!kind || !kind->reactionGesture)
+    return check.Problem("the " + (kind ? kind->name : std::string("unknown")) +
+                         " kind has no reactions yet, but the level lists " + std::to_string(count));
   for (size_t i = 0; i < count; ++i) {
     BaseLevelController* level = Fresh(manager, n);
     if (!level) return check.Problem("it could not be loaded again");
     const Reaction r = Reactions::Of(*level)->reactions[i];
-    const std::string what = "reaction " + std::to_string(i) + " (" + r.item + " on " + r.target + ")";
-    const engine::GameObject* item = FindNamed(*level->gameObject(), r.item);
-    const engine::GameObject* target = r.target.empty() ? nullptr : FindNamed(*level->gameObject(), r.target);
-    engine::Rect itemAt, targetAt;
-    if (!item || !Payoff::DrawnBounds(*item, itemAt))
-      return check.Problem(what + ": no item \"" + r.item + "\" shows");
-    if (!target || !Payoff::AreaOf(*target, targetAt))
-      return check.Problem(what + ": no target \"" + r.target + "\" shows");
-    const CheckGesture drag{.points = {itemAt.Center(), targetAt.Center()}, .what = what};
-    levelcheck::PlayGesture(drag);
+    const std::string what = "reaction " + std::to_string(i) + " (\"" + r.play + "\")";
+    std::string problem;
+    std::optional<CheckGesture> attempt = kind->reactionGesture(*level, r, problem);
+    if (!attempt) return check.Problem(what + ": " + (problem.empty() ? "no attempt to play" : problem));
+    if (attempt->what.empty()) attempt->what = what;
+    levelcheck::PlayGesture(*attempt);
     level = manager.curLevel.Get();
-    if (manager.IsWin) return check.Problem(what + " wins the level");
+    if (manager.IsWin) return check.Problem(what + ": " + attempt->what + " wins the level");
     if (!level || Reactions::Of(*level) == nullptr || Reactions::Of(*level)->PlayedCount(i) == 0)
-      return check.Problem(what + ": its reaction \"" + r.play + "\" did not play");
+      return check.Problem(what + ": " + attempt->what + " did not make it play");
   }
 }
 
