@@ -54,6 +54,10 @@ struct CheckGesture {
 struct CheckPart {
   std::string name = {};    // as problem lines call it: FindItem "Egg2"
   engine::Rect world = {};  // bounds in world units (a point: zero size)
+  // The player aims a finger or the lens at it (an item, a target): it must
+  // be large enough to hit and keep clear of the card's edge. False for what
+  // only shows (a box the found items fly to) and for points.
+  bool aimed = true;
 };
 
 // One live level under check. A kind's hooks read the level and add one

@@ -110,7 +110,9 @@ std::vector<CheckPart> ErasePoints(const BaseLevelController& level) {
   std::vector<CheckPart> out;
   for (const auto& point : erase->Point)
     if (engine::CircleCollider2D* c = point.Get())
-      out.push_back({"pass point \"" + c->gameObject()->name + "\"", c->bounds()});
+      // The eraser sweeps over pass points; nobody aims at one.
+      out.push_back(
+          {.name = "pass point \"" + c->gameObject()->name + "\"", .world = c->bounds(), .aimed = false});
   return out;
 }
 

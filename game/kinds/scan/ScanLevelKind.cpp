@@ -178,7 +178,10 @@ std::vector<CheckPart> Parts(const BaseLevelController& level) {
     for (const auto& item : scan->FindItem)
       if (item && KindChecks::PartOf(*item->gameObject(), "FindItem", part)) out.push_back(part);
     for (const auto& box : scan->ItemBox)
-      if (box && KindChecks::PartOf(*box->gameObject(), "ItemBox", part)) out.push_back(part);
+      if (box && KindChecks::PartOf(*box->gameObject(), "ItemBox", part)) {
+        part.aimed = false;  // found items fly there; nothing aims at it
+        out.push_back(part);
+      }
   } else {
     for (engine::Collider2D* c : KindChecks::Targets(level))
       out.push_back({"target \"" + c->gameObject()->name + "\"", c->bounds()});

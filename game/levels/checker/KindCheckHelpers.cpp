@@ -53,6 +53,7 @@ void RequireAnimations(LevelCheck& check, const engine::CharacterAnimation& anim
 
 bool PartOf(const engine::GameObject& object, const std::string& what, CheckPart& out) {
   out.name = what + " \"" + object.name + "\"";
+  out.aimed = true;
   if (auto* collider = object.GetComponent<engine::Collider2D>()) {
     out.world = collider->bounds();
     return true;

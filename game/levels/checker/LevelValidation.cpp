@@ -28,6 +28,13 @@ using engine::Vector2;
 // line), world units: one canvas unit.
 constexpr float kEdgeSlack = 1 / engine::Screen::kUnitsPerWorldUnit;
 
+// What a finger aims at is at least this large across (its shorter side)
+// and lies at least this far inside the card's edge, canvas units of the
+// reference card: smaller is missed, nearer the edge is cut off by rounded
+// corners and the thumb.
+constexpr float kMinAimedSize = 64;
+constexpr float kMinAimedMargin = 24;
+
 // The gameplay screen's parts the picture must stay clear of.
 constexpr const char* kScreenParts[][2] = {{"Top/CommentPanel", "the question"},
                                            {"Bottom/ProgressBar", "the progress bar"},
@@ -134,8 +141,29 @@ void ValidatePlacement(LevelCheck& check, const LevelKind* kind) {
         check.Problem(pictureName + " lies under " + part[1]);
     }
   if (!kind || !kind->parts) return;
-  for (const CheckPart& part : kind->parts(check.level))
-    if (!Inside(part.world, picture, kEdgeSlack)) check.Problem(part.name + " lies outside the picture");
+  // World units to canvas units of the level as laid out.
+  const float scale = LevelSpace::Scale(check.level);
+  const float toCanvas = engine::Screen::kUnitsPerWorldUnit / (scale > 0 ? scale : 1.f);
+  const bool card = pictureName == "the picture card";
+  for (const CheckPart& part : kind->parts(check.level)) {
+    if (!Inside(part.world, picture, kEdgeSlack)) {
+      check.Problem(part.name + " lies outside the picture");
+      continue;
+    }
+    if (!part.aimed || part.world.width <= 0 || part.world.height <= 0) continue;
+    const float across = std::min(part.world.width, part.world.height) * toCanvas;
+    if (across + 0.5f < kMinAimedSize)
+      check.Problem(part.name + " is " + Fmt(across) + " units across, smaller than " + Fmt(kMinAimedSize) +
+                    " a finger hits");
+    if (!card) continue;
+    const float margin = std::min({part.world.x - picture.x, part.world.y - picture.y,
+                                   picture.x + picture.width - part.world.x - part.world.width,
+                                   picture.y + picture.height - part.world.y - part.world.height}) *
+                         toCanvas;
+    if (margin + 0.5f < kMinAimedMargin)
+      check.Problem(part.name + " is " + Fmt(std::max(margin, 0.f)) +
+                    " units from the card's edge, nearer than " + Fmt(kMinAimedMargin));
+  }
 }
 
 void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<CheckGesture>& solution) {

@@ -69,6 +69,25 @@ constexpr const char* kScanTargetOffTheCard = R"({"version": 1, "name": "Broken"
      "components": [{"type": "CircleCollider2D", "radius": 30}]},
     {"name": "Lens", "rect": {"anchoredPosition": [150, -150], "sizeDelta": [100, 100]}}]})";
 
+// A plain scan level on a 600x600 card with the thing to find of `size`
+// canvas units at (0, y): a find too small to aim at, or too near the edge.
+std::string ScanOnCard(int y, int size) {
+  const std::string at = std::to_string(y), across = std::to_string(size), r = std::to_string(size / 2);
+  return R"({"version": 1, "name": "Broken",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "ScanLevelController", "levelType": "Scan", "levelComment": "Find it!", "numItem": 1,
+                  "IsFindItem": false, "Hint": "#Hint", "Base": "#Base", "ScanTool": "#Lens"},
+                 {"type": "LevelSolution", "solution": [[[0, )" +
+         std::to_string(y / 128.f) + "], [0, " + std::to_string(y / 128.f) + R"(]]], "rest": [[60, 0]]}],
+  "children": [{"name": "Card", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image"}]},
+    {"name": "Hint"}, {"name": "Base"},
+    {"name": "Mouse", "layer": "PassPoint", "rect": {"anchoredPosition": [0, )" +
+         at + "], \"sizeDelta\": [" + across + ", " + across + R"(]},
+     "components": [{"type": "CircleCollider2D", "radius": )" +
+         r + R"(}]},
+    {"name": "Lens", "rect": {"anchoredPosition": [150, -150], "sizeDelta": [100, 100]}}]})";
+}
+
 using LevelCheckerPlay = ToolsBoot;
 
 TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
@@ -86,6 +105,10 @@ TEST_F(LevelCheckerPlay, BrokenLevelsFailWithTheReason) {
       {"a stored wrong rest on the find", kScanWrongRestWins, "wrong gesture 0 from"},
       {"a find off the card", kScanTargetOffTheCard,
        "at 9:16 (225x400): target \"Mouse\" lies outside the picture"},
+      {"a find too small to aim at", ScanOnCard(0, 40),
+       "target \"Mouse\" is 40 units across, smaller than 64"},
+      {"a find at the card's edge", ScanOnCard(-250, 80),
+       "target \"Mouse\" is 10 units from the card's edge, nearer than 24"},
       {"no solution", DrawLevel("", "[]"), "no solution stored"},
       {"an older levelType of another kind", DrawLevel(R"(, "levelType": "Scan")", "[[[-1, 0], [1, 0]]]"),
        "levelType is \"Scan\" but the root is a DrawLevelController, which plays \"Draw\""},
