@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -336,6 +339,26 @@ TEST_F(GameMainRun, TheDemoWinsTheLevelsAskedForOneAfterAnotherAndEnds) {
   for (const char* level : {"level01", "level02", "level03"})
     for (const char* shot : {"-start.png", "-failed.png", "-reaction.png", "-solved.png"})
       EXPECT_TRUE(fs::exists(Path("shots/" + std::string(level) + shot))) << level << shot;
+}
+
+// Sixty riddles in a row through the real main scene, as a player who knows
+// the answers: each level's solution gesture, the Next button, the ads
+// closing by themselves. Every win is logged once, in order, and the stored
+// progress stands at the level after the sixtieth.
+TEST_F(GameMainRun, SixtyLevelsPlayInOrderThroughTheMainScene) {
+  const RunResult r = Run({"--headless", "--demo", "60", "--window", "200x444", "--prefs", Path("prefs"),
+                           "--log-level", "error"});
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string analytics = Read(Path("prefs/analytics.jsonl"));
+  std::vector<int> won;
+  for (size_t at = analytics.find("\"win_level_"); at != std::string::npos;
+       at = analytics.find("\"win_level_", at + 1))
+    won.push_back(std::atoi(analytics.c_str() + at + std::strlen("\"win_level_")));
+  std::vector<int> expected(60);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(won, expected) << analytics;
+  const std::string prefs = Read(Path("prefs/prefs.json"));
+  EXPECT_NE(prefs.find("\"CurLevel\": 61"), std::string::npos) << prefs;
 }
 
 // A person's click takes the game over: the demo stops and wins nothing more.
