@@ -1,6 +1,8 @@
 #include "game/kinds/erase/EraseLevelController.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +21,9 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/Par.h"
+#include "game/kinds/erase/EraseReactions.h"
 #include "game/levels/LevelAnimations.h"
+#include "game/levels/LevelReactions.h"
 
 namespace {
 
@@ -91,10 +95,16 @@ void EraseLevelController::EnableAllPoints() {
 
 void EraseLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   const int32_t passed = p.GetInt(0);
+  const std::vector<engine::Vector2> stroke = std::move(stroke_);
+  stroke_.clear();
+  strokeReacted_ = false;
   if (passed < PointCount()) {
     EnableAllPoints();
     FadeCoverBack();
-    if (afterCheck) afterCheck(false);
+    // A rub over an object the level answers: its reaction is the failure.
+    const int reaction = EraseReactions::MatchRub(*this, stroke);
+    strokeReacted_ = reaction >= 0 && PlayReaction(*this, static_cast<size_t>(reaction));
+    if (afterCheck && !strokeReacted_) afterCheck(false);
     if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{int32_t{0}}, false);
     return;
   }

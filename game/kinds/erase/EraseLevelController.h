@@ -4,10 +4,12 @@
 // the pass points it crosses while it stays inside the erase area. One stroke
 // that crosses every point solves the level.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
 #include "game/kinds/Par.h"
 
@@ -55,11 +57,19 @@ class EraseLevelController : public BaseLevelController {
   // Shows `line` on the cue for a moment; nothing without a Cue.
   void ShowCue(const std::string& line);
   void HideCue();
+  // The stroke about to be judged, world points. A failed one that rubbed
+  // over an object one of the level's reactions names plays that reaction
+  // (which counts the failed attempt) in place of the plain failure.
+  void SetStroke(std::vector<engine::Vector2> points) { stroke_ = std::move(points); }
+  // Whether the last judged stroke was answered by a reaction.
+  bool StrokeReacted() const { return strokeReacted_; }
 
   void Fields(engine::FieldVisitor& v) override;
 
  private:
   bool HasPoints();
   bool reportedNoPoints = false;
+  std::vector<engine::Vector2> stroke_;
+  bool strokeReacted_ = false;
   std::vector<engine::Handle<engine::GameObject>> coverFades;  // copies of the covers fading in
 };

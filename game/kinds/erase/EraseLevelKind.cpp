@@ -1,6 +1,7 @@
 // The erase level as a kind: played with the eraser, checked by its pass
 // points and erase area. Its wrong gestures leave the area: a short rub
-// outside it, and the solution with a detour out of it in the middle.
+// outside it, and the solution with a detour out of it in the middle; a
+// reaction's attempt is a rub over the object it names.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/erase/EraseReactions.h"
 #include "game/kinds/erase/EraserTool.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/KindCheckHelpers.h"
@@ -142,6 +144,7 @@ const bool kKind = LevelKinds::Register({
     .validate = ValidateErase,
     .wrongGestures = EraseWrongGestures,
     .parts = ErasePoints,
+    .reactionGesture = EraseReactions::RubGesture,
 });
 
 }  // namespace

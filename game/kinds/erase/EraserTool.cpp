@@ -1,6 +1,8 @@
 #include "game/kinds/erase/EraserTool.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -87,7 +89,14 @@ void EraserTool::Move(PlayerController& tools, engine::Vector2 world) {
 
 void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   tools.StopToolSound();
-  if (engine::LineRenderer* line = tools.EraseLine.Get()) line->Clear();
+  if (engine::LineRenderer* line = tools.EraseLine.Get()) {
+    if (EraseLevelController* erase = level_.Get()) {
+      std::vector<engine::Vector2> stroke;
+      for (const engine::Vector3& p : line->positions()) stroke.push_back(p.xy());
+      erase->SetStroke(std::move(stroke));
+    }
+    line->Clear();
+  }
   tools.HideTool();
   const bool stayedInArea = tools.IsClear;
   if (tools.IsClear && !tools.IsWin) {
@@ -97,7 +106,7 @@ void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
     tools.SendCheckWin(par{int32_t{0}});
   }
   // The level took the stroke back; the player is told why.
-  if (EraseLevelController* erase = level_.Get(); erase && !tools.IsWin)
+  if (EraseLevelController* erase = level_.Get(); erase && !tools.IsWin && !erase->StrokeReacted())
     erase->ShowCue(stayedInArea ? EraseLevelController::kCueMissedPoints
                                 : EraseLevelController::kCueLeftArea);
   tools.IsClear = false;
