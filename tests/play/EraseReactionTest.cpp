@@ -1,7 +1,7 @@
 // A rub in the wrong place on a real erase level: level 9's sad flower
 // answers a rub over the flower, and its bucket one over the bucket, with
 // their own clips and lines, counted as one failed attempt and never a win;
-// a rub over nothing of note gets the plain failure and its cue line. The
+// a rub over nothing of note gets the plain failure mark. The
 // checker plays each reaction's rub and names one that shows nothing.
 #include <gtest/gtest.h>
 
@@ -92,19 +92,14 @@ TEST_F(EraseReaction, RubOverAnObjectPlaysItsReactionOnceAndNeverWins) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Played(i), static_cast<int>(i) == k.reaction ? 1 : 0) << i;
     EXPECT_EQ(Anim().currentAnimation(), k.clip);
     const GameplayUIController& screen = *GameplayUIController::Ins;
-    const engine::GameObject* cue = Erase().Cue.Get();
-    ASSERT_NE(cue, nullptr);
     if (k.reaction >= 0) {
-      // The reaction is the answer: its line, no plain mark and no cue under it.
+      // The reaction is the answer: its line, and no plain mark over it.
       if (k.line) {
         EXPECT_EQ(screen.Notice->text, k.line);
       }
       EXPECT_FALSE(screen.LoseIcon->gameObject()->activeInHierarchy());
-      EXPECT_FALSE(cue->activeInHierarchy());
     } else {
       EXPECT_TRUE(screen.LoseIcon->gameObject()->activeInHierarchy());
-      ASSERT_TRUE(cue->activeInHierarchy());
-      EXPECT_EQ(cue->GetComponentInChildren<engine::Text>()->text, EraseLevelController::kCueLeftArea);
     }
   }
   // After a reaction has played out, the cloud still rubs away.

@@ -49,8 +49,9 @@ std::optional<CheckGesture> RubGesture(const BaseLevelController& level, const R
   }
   const Vector2 c = bounds.Center();
   const float dx = bounds.width * 0.3f, dy = bounds.height * 0.15f;
-  return CheckGesture{.points = {c + Vector2{-dx, dy}, c + Vector2{dx, 0}, c + Vector2{-dx, 0}, c + Vector2{dx, -dy}},
-                      .what = "a rub over " + reaction.on};
+  return CheckGesture{
+      .points = {c + Vector2{-dx, dy}, c + Vector2{dx, 0}, c + Vector2{-dx, 0}, c + Vector2{dx, -dy}},
+      .what = "a rub over " + reaction.on};
 }
 
 }  // namespace EraseReactions
