@@ -42,6 +42,7 @@ engine::Vector2 LensTool::PictureOffset() const {
 
 bool LensTool::Landing(PlayerController&, engine::Vector2) {
   scanTime_ = 0;
+  decoys_.Reset();
   return true;
 }
 
@@ -58,10 +59,14 @@ void LensTool::Rest(PlayerController& tools, engine::Vector2 world) {
 // The lens stays where it was and stays visible.
 void LensTool::Lift(PlayerController&, engine::Vector2) {}
 
-void LensTool::Cancel(PlayerController&) { scanTime_ = 0; }
+void LensTool::Cancel(PlayerController&) {
+  scanTime_ = 0;
+  decoys_.Reset();
+}
 
 void LensTool::Dwell(PlayerController& tools, engine::Vector2 lensAt, float threshold, bool checkFirst) {
   const engine::Collider2D* found = tools.PointTest(lensAt);
+  if (ScanLevelController* level = level_.Get()) decoys_.Dwell(*level, lensAt, found != nullptr, threshold);
   if (!found) {
     scanTime_ = 0;
     return;

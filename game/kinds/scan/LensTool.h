@@ -5,9 +5,11 @@
 // alike. Once the dwell reaches 0.5 s on a moving frame, or 0.75 s on a
 // resting one, every such frame reports a find: a win check with the running
 // count and the object under the lens, and the bar. Leaving every target
-// starts the dwell again from 0.
+// starts the dwell again from 0. Off every target, the level's decoys
+// (LensDecoys) get the same dwell.
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
+#include "game/kinds/scan/LensDecoys.h"
 #include "game/tools/TouchTool.h"
 
 class ScanLevelController;
@@ -35,5 +37,6 @@ class LensTool : public TouchTool {
   void Dwell(PlayerController& tools, engine::Vector2 lensAt, float threshold, bool checkFirst);
 
   float scanTime_ = 0;  // seconds the lens has stayed on a target
+  LensDecoys decoys_;
   engine::Handle<ScanLevelController> level_;
 };
