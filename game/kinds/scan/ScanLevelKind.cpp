@@ -128,10 +128,79 @@ std::vector<CheckGesture> Solution(const BaseLevelController& level) {
   return g.points.empty() ? std::vector<CheckGesture>{} : std::vector<CheckGesture>{g};
 }
 
+// A point of `area` where the lens answers with reaction `r`: off every
+// target, and not taken by a reaction listed before it. The centre first,
+// then a grid over the area.
+std::optional<Vector2> DecoyPoint(const BaseLevelController& level, const Reaction& r,
+                                  const engine::Rect& area) {
+  const LevelReactions* all = Reactions::Of(level);
+  auto answers = [&](Vector2 p) {
+    const int i = Reactions::MatchOn(level, p);
+    if (i < 0 || KindChecks::OverTarget(p)) return false;
+    const Reaction& hit = all->reactions[static_cast<size_t>(i)];
+    return hit.on == r.on && hit.play == r.play;
+  };
+  if (!all) return std::nullopt;
+  if (answers(area.Center())) return area.Center();
+  constexpr int kSteps = 6;
+  for (int y = 1; y < kSteps; ++y)
+    for (int x = 1; x < kSteps; ++x) {
+      const Vector2 p{area.x + area.width * static_cast<float>(x) / kSteps,
+                      area.y + area.height * static_cast<float>(y) / kSteps};
+      if (answers(p)) return p;
+    }
+  return std::nullopt;
+}
+
+// A decoy's wrong attempt: the lens travels from where it waits to the
+// reaction's object and rests there as long as a find would take.
+std::optional<CheckGesture> DecoyReaction(const BaseLevelController& level, const Reaction& r,
+                                          std::string& problem) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) {
+    problem = "the root is not a ScanLevelController";
+    return std::nullopt;
+  }
+  if (r.on.empty()) {
+    problem = "a scan level's reaction names the object the lens rests \"on\"";
+    return std::nullopt;
+  }
+  const engine::GameObject* spot = Reactions::Named(level, r.on);
+  engine::Rect area;
+  if (!spot || !spot->activeInHierarchy() || !Payoff::DrawnBounds(*spot, area)) {
+    problem = "no object \"" + r.on + "\" shows";
+    return std::nullopt;
+  }
+  const std::optional<Vector2> at = DecoyPoint(level, r, area);
+  if (!at) {
+    problem = "the lens cannot rest on \"" + r.on + "\" off every target and earlier reaction";
+    return std::nullopt;
+  }
+  CheckGesture g;
+  g.what = "the lens resting on " + r.on;
+  if (const engine::RectTransform* lens = scan->ScanTool.Get())
+    g.points.push_back(FingerFor(lens->position().xy()));
+  g.points.push_back(FingerFor(*at));
+  g.restFrames.assign(g.points.size(), 0);
+  g.restFrames.back() = kDwellFrames;
+  if (g.points.size() == 1) {
+    g.points.push_back(g.points.front());
+    g.restFrames.push_back(0);
+  }
+  return g;
+}
+
 std::vector<CheckGesture> WrongGestures(const BaseLevelController& level, const std::vector<CheckGesture>&) {
   const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
   if (!scan) return {};
   std::vector<CheckGesture> out;
+  // The decoys first: the wrong attempts the level expects (the demo shows the first).
+  if (const LevelReactions* all = Reactions::Of(level))
+    for (const Reaction& r : all->reactions) {
+      std::string problem;  // the checker reports it when it plays the reactions
+      if (std::optional<CheckGesture> decoy = DecoyReaction(level, r, problem))
+        out.push_back(std::move(*decoy));
+    }
   const Vector2 centre = level.transform()->position().xy();
   const Vector2 empty = KindChecks::FreeSpot(level, centre);
   if (!KindChecks::OverTarget(empty)) {
@@ -190,66 +259,6 @@ std::vector<CheckPart> Parts(const BaseLevelController& level) {
       out.push_back({"target \"" + c->gameObject()->name + "\"", c->bounds()});
   }
   return out;
-}
-
-// A point of `area` where the lens answers with reaction `r`: off every
-// target, and not taken by a reaction listed before it. The centre first,
-// then a grid over the area.
-std::optional<Vector2> DecoyPoint(const BaseLevelController& level, const Reaction& r, const engine::Rect& area) {
-  const LevelReactions* all = Reactions::Of(level);
-  auto answers = [&](Vector2 p) {
-    const int i = Reactions::MatchOn(level, p);
-    if (i < 0 || KindChecks::OverTarget(p)) return false;
-    const Reaction& hit = all->reactions[static_cast<size_t>(i)];
-    return hit.on == r.on && hit.play == r.play;
-  };
-  if (!all) return std::nullopt;
-  if (answers(area.Center())) return area.Center();
-  constexpr int kSteps = 6;
-  for (int y = 1; y < kSteps; ++y)
-    for (int x = 1; x < kSteps; ++x) {
-      const Vector2 p{area.x + area.width * static_cast<float>(x) / kSteps,
-                      area.y + area.height * static_cast<float>(y) / kSteps};
-      if (answers(p)) return p;
-    }
-  return std::nullopt;
-}
-
-// A decoy's wrong attempt: the lens travels from where it waits to the
-// reaction's object and rests there as long as a find would take.
-std::optional<CheckGesture> DecoyReaction(const BaseLevelController& level, const Reaction& r,
-                                          std::string& problem) {
-  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
-  if (!scan) {
-    problem = "the root is not a ScanLevelController";
-    return std::nullopt;
-  }
-  if (r.on.empty()) {
-    problem = "a scan level's reaction names the object the lens rests \"on\"";
-    return std::nullopt;
-  }
-  const engine::GameObject* spot = Reactions::Named(level, r.on);
-  engine::Rect area;
-  if (!spot || !spot->activeInHierarchy() || !Payoff::DrawnBounds(*spot, area)) {
-    problem = "no object \"" + r.on + "\" shows";
-    return std::nullopt;
-  }
-  const std::optional<Vector2> at = DecoyPoint(level, r, area);
-  if (!at) {
-    problem = "the lens cannot rest on \"" + r.on + "\" off every target and earlier reaction";
-    return std::nullopt;
-  }
-  CheckGesture g;
-  g.what = "the lens resting on " + r.on;
-  if (const engine::RectTransform* lens = scan->ScanTool.Get()) g.points.push_back(FingerFor(lens->position().xy()));
-  g.points.push_back(FingerFor(*at));
-  g.restFrames.assign(g.points.size(), 0);
-  g.restFrames.back() = kDwellFrames;
-  if (g.points.size() == 1) {
-    g.points.push_back(g.points.front());
-    g.restFrames.push_back(0);
-  }
-  return g;
 }
 
 // The hand carries the lens to the first item to find. The lens floats
