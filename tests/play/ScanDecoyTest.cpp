@@ -35,7 +35,9 @@ class ScanDecoys : public ToolsBoot {
     ToolsBoot::TearDown();
   }
   // Where the finger goes for the lens to sit on `lens` (world units).
-  static Vector2 FingerFor(Vector2 lens) { return lens - Vector2{0, LensTool::kLift * LevelSpace::LiveScale()}; }
+  static Vector2 FingerFor(Vector2 lens) {
+    return lens - Vector2{0, LensTool::kLift * LevelSpace::LiveScale()};
+  }
   engine::Rect Drawn(const char* name) const {
     const engine::GameObject* object = Reactions::Named(*Level(), name);
     engine::Rect r;
@@ -114,8 +116,9 @@ TEST_F(ScanDecoys, ATargetInsideADecoyIsFoundNotMocked) {
   const engine::Rect snail = targets.front()->bounds();
   const engine::Rect tortoise = Drawn("Scene/Tortoise");
   // A point in both, on the snail's side of the overlap.
-  const Vector2 both{(std::max(snail.x, tortoise.x) + std::min(snail.x + snail.width, tortoise.x + tortoise.width)) / 2,
-                     snail.Center().y};
+  const Vector2 both{
+      (std::max(snail.x, tortoise.x) + std::min(snail.x + snail.width, tortoise.x + tortoise.width)) / 2,
+      snail.Center().y};
   ASSERT_TRUE(tortoise.Contains(both) && KindChecks::OverTarget(both));
   ASSERT_EQ(Reactions::MatchOn(*Level(), both), 0);
   Down(FingerFor(both));
