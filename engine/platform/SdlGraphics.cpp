@@ -229,30 +229,61 @@ void SdlGraphics::RenderFrame() {
   DrawMainPass(nullptr);
   shownParts_ = parts_;
   shownViewHash_ = viewHash_;
+  damageWhole_ = true;
 }
 
 void SdlGraphics::RenderChanges() {
   if (viewHash_ != shownViewHash_ || parts_.size() != shownParts_.size()) return RenderFrame();
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  const SDL_Rect whole{0, 0, view_.width, view_.height};
+  // Each changed drawable's old and new bounds, two pixels more on each
+  // side: filtering and rounding reach past a quad.
+  std::vector<SDL_Rect> regions;
   for (size_t i = 0; i < parts_.size(); ++i) {
     if (parts_[i].hash == shownParts_[i].hash) continue;
-    for (const Part* p : {&parts_[i], &shownParts_[i]}) {
-      minX = std::min(minX, p->minX);
-      minY = std::min(minY, p->minY);
-      maxX = std::max(maxX, p->maxX);
-      maxY = std::max(maxY, p->maxY);
-    }
+    const Part& now = parts_[i];
+    const Part& was = shownParts_[i];
+    const float minX = std::min(now.minX, was.minX), minY = std::min(now.minY, was.minY);
+    const float maxX = std::max(now.maxX, was.maxX), maxY = std::max(now.maxY, was.maxY);
+    if (minX > maxX || minY > maxY) continue;
+    SDL_Rect r;
+    r.x = static_cast<int>(std::floor(std::max(minX, -1e6f))) - 2;
+    r.y = static_cast<int>(std::floor(std::max(minY, -1e6f))) - 2;
+    r.w = static_cast<int>(std::ceil(std::min(maxX, 1e6f))) + 2 - r.x;
+    r.h = static_cast<int>(std::ceil(std::min(maxY, 1e6f))) + 2 - r.y;
+    SDL_Rect clipped;
+    if (SDL_IntersectRect(&r, &whole, &clipped)) regions.push_back(clipped);
   }
   shownParts_ = parts_;
-  if (minX > maxX || minY > maxY) return;  // nothing that shows moved
+  damageWhole_ = false;
+  damage_ = MergeRegions(std::move(regions));
+  if (damage_.empty()) return;  // nothing that shows moved
   ++framesDrawn_;
-  // Two pixels more on each side: filtering and rounding reach past a quad.
-  SDL_Rect region;
-  region.x = static_cast<int>(std::floor(std::max(minX, -1e6f))) - 2;
-  region.y = static_cast<int>(std::floor(std::max(minY, -1e6f))) - 2;
-  region.w = static_cast<int>(std::ceil(std::min(maxX, 1e6f))) + 2 - region.x;
-  region.h = static_cast<int>(std::ceil(std::min(maxY, 1e6f))) + 2 - region.y;
-  DrawMainPass(&region);
+  for (const SDL_Rect& region : damage_) DrawMainPass(&region);
+}
+
+// Changes far apart (a swaying picture at the top, a wiggling button at the
+// bottom) stay separate rectangles, so the space between them is neither
+// drawn nor sent; rectangles that touch or nearly do become one.
+std::vector<SDL_Rect> SdlGraphics::MergeRegions(std::vector<SDL_Rect> regions) {
+  constexpr int kNear = 16;    // pixels: closer than this is drawn as one
+  constexpr size_t kMost = 6;  // more separate rectangles cost more than they save
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < regions.size() && !merged; ++i)
+      for (size_t j = i + 1; j < regions.size() && !merged; ++j) {
+        const SDL_Rect grown{regions[i].x - kNear, regions[i].y - kNear, regions[i].w + 2 * kNear,
+                             regions[i].h + 2 * kNear};
+        if (!SDL_HasIntersection(&grown, &regions[j])) continue;
+        SDL_UnionRect(&regions[i], &regions[j], &regions[i]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+  }
+  if (regions.size() > kMost) {
+    for (size_t i = 1; i < regions.size(); ++i) SDL_UnionRect(&regions[0], &regions[i], &regions[0]);
+    regions.resize(1);
+  }
+  return regions;
 }
 
 void SdlGraphics::DrawMainPass(const SDL_Rect* region) {
@@ -396,6 +427,7 @@ void SdlGraphics::Present() {
   // A buzz on a device without a rumble motor shakes the picture instead.
   const Vector2 nudge = Device::NudgeOffset();
   const SDL_Point shift{static_cast<int>(std::lround(nudge.x)), static_cast<int>(std::lround(-nudge.y))};
+  if (shift.x == 0 && shift.y == 0 && PresentDamage()) return;
   // The frame covers the whole window unless it is shaken aside.
   if (!frame_ || shift.x != 0 || shift.y != 0) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -410,6 +442,29 @@ void SdlGraphics::Present() {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderPresent(renderer_);
+}
+
+bool SdlGraphics::PresentDamage() {
+  // The software renderer draws straight into the window's surface, which
+  // keeps the last frame: only the changed rectangle is copied there and
+  // sent to the display, not the whole window every frame.
+  if (!software_ || damageWhole_ || !frame_) return false;
+  int outW = 0, outH = 0, frameW = 0, frameH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_QueryTexture(frame_, nullptr, nullptr, &frameW, &frameH);
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || outW != frameW || outH != frameH) return false;
+  damageWhole_ = true;  // until the next frame says what it changed
+  if (damage_.empty()) return true;
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& r : damage_) SDL_RenderCopy(renderer_, frame_, &r, &r);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_BLEND);
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window, damage_.data(), static_cast<int>(damage_.size())) == 0)
+    return true;
+  // The surface went away (a resize on its way): show the whole frame.
+  damageWhole_ = true;
+  return false;
 }
 
 Vector2 SdlGraphics::WorldToTargetPixel(Vector2 world) const {

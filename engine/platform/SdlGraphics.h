@@ -68,6 +68,11 @@ class SdlGraphics final : public Graphics {
   void Release(uint64_t textureId);
 
  private:
+  // Shows only the changed part of the frame, where the renderer allows it;
+  // false when the whole frame must be presented.
+  bool PresentDamage();
+  static std::vector<SDL_Rect> MergeRegions(std::vector<SDL_Rect> regions);
+
   struct View {
     Vector2 centre;
     float ppu = 128;  // pixels per world unit
@@ -116,6 +121,11 @@ class SdlGraphics final : public Graphics {
   std::unique_ptr<SdlText> text_;
   View view_;
   SDL_Texture* frame_ = nullptr;
+  // What of the frame texture changed since the window last showed it:
+  // all of it, or the rectangles of damage_ (none when nothing visible
+  // changed).
+  bool damageWhole_ = true;
+  std::vector<SDL_Rect> damage_;
   SDL_Texture* scratch_ = nullptr;  // picture of a masked draw
   SDL_Texture* staging_ = nullptr;  // CPU mask path: the result
   SDL_Texture* placeholder_ = nullptr;

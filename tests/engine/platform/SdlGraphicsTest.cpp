@@ -186,6 +186,10 @@ TEST_F(SdlGraphicsTest, DrawingOnlyTheChangesGivesTheWholeFramesPicture) {
         mover->transform()->SetPosition({0.3f, -0.2f, 0});
       },
       [&] { fader->color = Color(0, 1, 0, 0.25f); },
+      [&] {  // two changes far apart: drawn as two rectangles
+        mover->transform()->SetPosition({-2.f, 2.f, 0});
+        fader->color = Color(0, 1, 0, 0.75f);
+      },
       [&] { mover->gameObject()->SetActive(false); },  // the list of parts changes
   };
   for (const auto& change : changes) {
