@@ -11,6 +11,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/Par.h"
+#include "game/kinds/draw/DrawRoutes.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"
 
@@ -98,8 +99,9 @@ void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   const float length = p.GetFloat(0);
   // A report without [1] comes from a stroke that stayed on the path.
   const bool onPath = p.KindAt(1) != ParValue::Kind::Bool || p.GetBool(1);
-  if (onPath && IsAccepted(length, minLength, maxLength)) {
-    if (!followStroke.empty()) FollowStroke(PenStroke());
+  const std::vector<engine::Vector2> stroke = PenStroke();
+  if (onPath && IsAccepted(length, minLength, maxLength) && DrawRoutes::ReachesARouteEnd(*this, stroke)) {
+    if (!followStroke.empty()) FollowStroke(stroke);
     OnLevelEnd();
     if (afterCheck) afterCheck(true);
     ReportBar(length);

@@ -1,7 +1,8 @@
 #pragma once
 // DrawLevelController: the root of a draw level screen. The player draws one
 // stroke with the pen along the path colliders; the pen asks for a verdict
-// only when the stroke stayed on the path, and this level judges its length.
+// at every lift, and this level judges the stroke: on the path, its length
+// in range, and ending where one of its routes ends.
 // At start, on hint and at the end it switches its pictures or plays its
 // character animation.
 #include <string>

@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
 
+class DrawLevelController;
+
 class DrawRoutes : public engine::Component {
  public:
   using Stroke = std::vector<engine::Vector2>;
@@ -17,4 +19,11 @@ class DrawRoutes : public engine::Component {
   std::vector<Stroke> wrong;   // must not win; the hint line's units
 
   void Fields(engine::FieldVisitor& v) override;
+
+  // Whether a stroke (world units) ends where the way it follows leads: its
+  // last point within one path width of the end of the hint line or of one
+  // of `routes`. Routes of different lengths then all win, and a stroke
+  // long enough but stopped half-way does not. True when the level has no
+  // hint line or there is no stroke to judge.
+  static bool ReachesARouteEnd(const DrawLevelController& level, const Stroke& stroke);
 };
