@@ -11,6 +11,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/Par.h"
+#include "game/kinds/draw/DrawReactions.h"
 #include "game/kinds/draw/DrawRoutes.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"
@@ -108,6 +109,8 @@ void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
     return;
   }
   ReportBar(0.f);
+  // A wrong way the level knows answers with its own scene, which counts the attempt.
+  if (DrawReactions::Answer(*this, stroke)) return;
   if (afterCheck) afterCheck(false);
 }
 

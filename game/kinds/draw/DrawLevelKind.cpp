@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/draw/DrawReactions.h"
 #include "game/kinds/draw/DrawRoutes.h"
 #include "game/kinds/draw/MapTool.h"
 #include "game/kinds/draw/PenTool.h"
@@ -176,6 +177,7 @@ const bool kKind = LevelKinds::Register({
     .otherSolutions = DrawOtherRoutes,
     .wrongGestures = DrawWrongGestures,
     .parts = HintLineParts,
+    .reactionGesture = DrawReactions::Attempt,
 });
 
 }  // namespace

@@ -3,12 +3,23 @@
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameplayManager.h"
 #include "game/kinds/Par.h"
+#include "game/levels/LevelReactions.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
 const engine::Color kFailedStrokeColor{0.93f, 0.2f, 0.24f, 1.f};
+
+// How many reactions the live level has played so far.
+int ReactionsPlayed() {
+  const BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  const LevelReactions* reactions = level ? Reactions::Of(*level) : nullptr;
+  int played = 0;
+  for (size_t i = 0; reactions && i < reactions->reactions.size(); ++i) played += reactions->PlayedCount(i);
+  return played;
+}
 }  // namespace
 
 bool PenTool::Arm(PlayerController& tools, BaseLevelController& /*level*/) {
@@ -55,12 +66,14 @@ void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   tools.HideTool();
   // Every stroke is judged, on the path or not, so a failure is always
   // answered the same way.
+  const int reactionsBefore = ReactionsPlayed();
   if (!tools.IsWin) tools.SendCheckWin(par{tools.lineLong, tools.IsClear});
-  // A win ends the level and its picture takes over; anything else failed.
+  // A win ends the level and its picture takes over; anything else failed,
+  // and a stroke the level answered with a reaction of its own just fades.
   if (tools.IsWin) {
     if (engine::LineRenderer* line = tools.DrawLine.Get()) line->Clear();
   } else {
-    FlashFailedStroke(tools);
+    FlashFailedStroke(tools, ReactionsPlayed() == reactionsBefore);
   }
   tools.IsClear = false;
   tools.lineLong = 0;
@@ -72,14 +85,14 @@ void PenTool::Cancel(PlayerController& tools) {
   tools.SendFillBar(par{0.f}, false);
 }
 
-void PenTool::FlashFailedStroke(PlayerController& tools) {
-  if (SoundManager::Ins) SoundManager::Ins->PlaySFX(kLoseSfx, false);
+void PenTool::FlashFailedStroke(PlayerController& tools, bool plain) {
+  if (plain && SoundManager::Ins) SoundManager::Ins->PlaySFX(kLoseSfx, false);
   engine::LineRenderer* line = tools.DrawLine.Get();
   if (!line) return;
   if (line->positionCount() < 2) return line->Clear();
   engine::Tweens::Kill(kFailTween);
   flashing_ = true;
-  line->color = kFailedStrokeColor;
+  if (plain) line->color = kFailedStrokeColor;
   const engine::Handle<engine::LineRenderer> target(line);
   const engine::Color own = lineColor_;
   engine::Tweens::To([target] { return target ? target->color.a : 0.f; },

@@ -21,9 +21,9 @@ class PenTool : public TouchTool {
   void Cancel(PlayerController& tools) override;
 
  private:
-  // The stroke turns red and fades out, with the lose sound, so the player
-  // sees which line did not count.
-  void FlashFailedStroke(PlayerController& tools);
+  // The stroke fades out so the player sees which line did not count: red,
+  // with the lose sound, when `plain` (no reaction of the level answered it).
+  void FlashFailedStroke(PlayerController& tools, bool plain);
   // Ends a flash at once: the line is empty and has its own colour again.
   void StopFlash(PlayerController& tools);
   engine::Color lineColor_ = engine::Color::Black();
