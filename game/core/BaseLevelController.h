@@ -42,6 +42,8 @@ class BaseLevelController : public engine::Component {
   virtual void CheckWin(const par& p, AfterCheck afterCheck) = 0;
   // Progress for the gameplay screen's bar, 0 (empty) to 1 (full).
   virtual float GetNumFillBar(const par& p) = 0;
+  // The clip the level waits with now, to go back to after a reaction.
+  virtual std::string WaitingClip() const { return "quest"; }
 
   // Derived kinds call this first from their own Fields.
   void Fields(engine::FieldVisitor& v) override;

@@ -126,15 +126,18 @@ bool PlayReaction(BaseLevelController& level, size_t i) {
   ++all->played_[i];
   const engine::Handle<engine::CharacterAnimation> self(anim);
   const engine::Handle<LevelReactions> owner(all);
+  const engine::Handle<BaseLevelController> reacting(&level);
   const std::string clip = r.play;
   all->reacting_ = true;
-  anim->SetAnimation(0, clip, false, [self, owner, clip](const std::string& finished) {
+  anim->SetAnimation(0, clip, false, [self, owner, reacting, clip](const std::string& finished) {
     if (LevelReactions* o = owner.Get(); o && finished == clip) o->reacting_ = false;
     engine::CharacterAnimation* a = self.Get();
-    // Back to waiting, unless the level was solved meanwhile.
-    if (a && finished == clip && a->HasAnimation(kQuestClip) &&
+    // Back to waiting (a sorted level's stage clip), unless the level was solved meanwhile.
+    const BaseLevelController* lv = reacting.Get();
+    const std::string waiting = lv ? lv->WaitingClip() : std::string(kQuestClip);
+    if (a && finished == clip && a->HasAnimation(waiting) &&
         !(GameplayManager::Ins && GameplayManager::Ins->IsWin))
-      a->SetAnimation(0, kQuestClip, true);
+      a->SetAnimation(0, waiting, true);
   });
   if (const std::string line = Reactions::LineOf(r); !line.empty() && GameplayUIController::Ins)
     GameplayUIController::Ins->ShowNotice("", line);

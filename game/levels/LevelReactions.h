@@ -5,7 +5,8 @@
 // object the attempt happens on, "on"), a clip of the level's
 // CharacterAnimation to play, an optional short line in each language and
 // an optional sound. The kind matches a failed attempt to a reaction and
-// plays it; the clip plays once and the level goes back to its quest clip.
+// plays it; the clip plays once and the level goes back to its waiting
+// clip (BaseLevelController::WaitingClip).
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ std::string LineOf(const Reaction& reaction);
 
 }  // namespace Reactions
 
-// Plays reaction i of the level: its clip once then the quest clip again,
+// Plays reaction i of the level: its clip once then the waiting clip again,
 // its line as the screen's notice, its sound; counts it and raises the
 // failed-attempt event. False (an error line) when the level has no such
 // reaction or no animation of that name.

@@ -8,6 +8,8 @@
 //   190]}
 //
 // "item" may hold the item's own fields ({"ItemId": 1, "IsRightItem": true}).
+// Any object may say "symbol": "star", a badge it shows while the
+// shape-marks switch is on, for items and targets matched by colour.
 // The controller's MoveItem list is the items in the order the picture
 // lists them, unless the level block names it; Anim defaults to
 // "#Character", Hint to "#Hint" when the picture has one, and with WinPos
@@ -19,8 +21,26 @@ namespace {
 
 using nlohmann::json;
 
+// "symbol": the badge that tells an object matched by colour apart while
+// the shape-marks switch is on (ShapeSymbol). A bare name ("star") is one
+// of the game's symbols, Assets/Sprites/symbols; anything else a sprite.
+bool ExpandSymbol(LevelExpansion& x, json& node, const std::string& ref) {
+  if (!node.contains("symbol")) return true;
+  const json symbol = node["symbol"];
+  node.erase("symbol");
+  if (!symbol.is_string() || symbol.get<std::string>().empty())
+    return x.Fail(ref + "/symbol", "expected a symbol or sprite name, got " + engine::DescribeJson(symbol));
+  std::string sprite = symbol.get<std::string>();
+  if (sprite.find_first_of("/:") == std::string::npos) sprite = "symbols/" + sprite;
+  json& components = node["components"];
+  if (!components.is_array()) components = json::array();
+  components.push_back({{"type", "ShapeSymbol"}, {"symbol", sprite}});
+  return true;
+}
+
 bool ExpandMoveNode(LevelExpansion& x, json& node, const std::string& ref) {
   if (ref == "#Hint") x.scratch["hasHint"] = true;
+  if (!ExpandSymbol(x, node, ref)) return false;
   const bool isItem = node.contains("item");
   const bool isTarget = node.contains("target");
   json box = node.contains("box") ? node["box"] : json();

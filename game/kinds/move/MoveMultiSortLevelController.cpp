@@ -9,6 +9,7 @@
 #include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
+#include "game/levels/LevelReactions.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -106,9 +107,21 @@ void MoveMultiSortLevelController::CheckWin(const par& p, AfterCheck afterCheck)
     return;
   }
   if (p.GetBool(2)) {
+    // Let go on the target out of order: the level's own reaction to that
+    // item, which counts the failed attempt itself.
+    if (p.GetBool(0) && ReactTo(*item)) return;
     item->MoveBackToFirstPos();
     if (afterCheck) afterCheck(false);
   }
+}
+
+bool MoveMultiSortLevelController::ReactTo(LevelMoveItemController& item) {
+  const int reaction =
+      Reactions::MatchDrop(*this, item.gameObject()->name, item.transform()->position().xy());
+  if (reaction < 0 || !PlayReaction(*this, static_cast<size_t>(reaction))) return false;
+  if (PlayerController* player = PlayerController::Ins) player->IsTouched = false;
+  item.MoveBackToFirstPos();
+  return true;
 }
 
 float MoveMultiSortLevelController::GetNumFillBar(const par&) {

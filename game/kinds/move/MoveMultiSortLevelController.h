@@ -4,7 +4,8 @@
 // The expected item vanishes the moment it comes over a target and the level
 // moves on a stage: the next picture of ItemSprites and the character's
 // "quest1", "quest2"... Any other item, or the expected one released away
-// from every target, slides home and counts as a failed attempt.
+// from every target, slides home and counts as a failed attempt; an item let
+// go on the target out of order gets the level's reaction to it, if any.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace engine {
 class CharacterAnimation;
 class Image;
 }  // namespace engine
+class LevelMoveItemController;
 
 class MoveMultiSortLevelController : public BaseLevelController {
  public:
@@ -35,6 +37,9 @@ class MoveMultiSortLevelController : public BaseLevelController {
   void CheckWin(const par& p, AfterCheck afterCheck) override;
   float GetNumFillBar(const par& p) override;
 
+  // The clip of the stage reached: a reaction goes back to it.
+  std::string WaitingClip() const override { return StageAnimation(curItem); }
+
   int sortedCount() const { return curItem; }
   bool hintOn() const { return IsHintOn; }
   // "quest" for stage 0, then "quest1", "quest2"...
@@ -44,6 +49,9 @@ class MoveMultiSortLevelController : public BaseLevelController {
 
  private:
   void ShowStage(int stage);
+  // Plays the level's reaction to this item where it is now, if one
+  // matches: the drag ends and the item goes home. False when none matches.
+  bool ReactTo(LevelMoveItemController& item);
   void FrameExpectedItem();
 
   int curItem = 0;        // index of the item expected next = items sorted so far

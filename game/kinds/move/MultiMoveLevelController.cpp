@@ -79,9 +79,10 @@ void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   if (qualifies && item->IsRightItem) {
     const LevelMovePointController* target = ReportedTarget(p);
     if (!target || target->id != item->ItemId) {
-      // Not its own target (or none to compare with): back home on release,
-      // free-moving or not.
-      if (released) item->MoveBackToFirstPos();
+      // Not its own target (or none to compare with): on release the level's
+      // reaction to it there, else back home, free-moving or not. Passing
+      // over another target on the way is no attempt.
+      if (released && !ReactTo(*item)) item->MoveBackToFirstPos();
       return;
     }
     // Placed: the drag ends here and the item can no longer be picked up.
@@ -101,6 +102,9 @@ void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
       item->gameObject()->SetActive(false);
     return;
   }
+  // A wrong item (or a right one let go off every target): the level's own
+  // reaction on the drop, or as soon as it is over a target.
+  if ((released || qualifies) && ReactTo(*item)) return;
   if (qualifies && GameOver) {
     ShowGameOverFor(*item);
     return;

@@ -4,7 +4,8 @@
 // moment it comes over its own target (the drag ends there), then laid out
 // by the ItemWin lists or hidden; the level is solved when as many items are
 // placed as ItemWinPos has entries. Keeps the move level's hint, game over
-// and slide home.
+// and slide home. The level's reactions answer a wrong item (dropped, or
+// over a target) and a right item let go on a target not its own.
 #include <vector>
 
 #include "engine/core/Types.h"
