@@ -21,7 +21,8 @@ void ShapeSymbol::Awake() {
   engine::RectTransform* rect = gameObject()->rectTransform();
   if (symbol.empty() || !rect) {
     engine::Log::Error("ShapeSymbol on " + gameObject()->Path() +
-                       (symbol.empty() ? ": no symbol given" : ": not a picture object") + "; no badge shown");
+                       (symbol.empty() ? ": no symbol given" : ": not a picture object") +
+                       "; no badge shown");
     return;
   }
   engine::GameObject* badge = engine::GameObject::CreateUI(kBadgeName, rect);

@@ -241,6 +241,13 @@ void ValidateMultiSort(LevelCheck& check) {
                   std::to_string(sort->MoveItem.size()) + " items need " +
                   std::to_string(sort->MoveItem.size() + 1));
   if (!SortTarget(*sort)) check.Problem("no target: no collider on PassBox or PassPoint");
+  // A reaction answers an item let go out of order; the first one never is.
+  const engine::RectTransform* first = sort->MoveItem.empty() ? nullptr : sort->MoveItem.front().Get();
+  if (const LevelReactions* listed = Reactions::Of(*sort); listed && first)
+    for (size_t r = 0; r < listed->reactions.size(); ++r)
+      if (listed->reactions[r].item == first->gameObject()->name)
+        check.Problem("reaction " + std::to_string(r) + ": " + first->gameObject()->name +
+                      " comes first in the order, so it is never out of order");
   if (const engine::CharacterAnimation* anim = sort->Anim.Get()) {
     std::vector<std::string> names;
     for (size_t k = 0; k < sort->MoveItem.size(); ++k)

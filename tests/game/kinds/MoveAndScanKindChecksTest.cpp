@@ -17,7 +17,7 @@ std::string Multi(const std::string& lists, int targets = 2) {
          TargetsJson(targets) + ItemsJson(kItems) + "]}";
 }
 
-std::string Sort(int sprites, bool allRight = true) {
+std::string Sort(int sprites, bool allRight = true, const std::string& reactionItem = "") {
   std::vector<ItemSpec> items = kItems;
   items[1].right = allRight;
   std::string list;
@@ -25,7 +25,11 @@ std::string Sort(int sprites, bool allRight = true) {
   return R"({"version": 1, "name": "Sort", "rect": {},
   "components": [{"type": "MoveMultiSortLevelController", "levelComment": "?",
     "Item": "#Bowl", "Hint": "#Frame", "ItemSprites": [)" +
-         list + R"(], "MoveItem": )" + Refs(items) + R"(}],
+         list + R"(], "MoveItem": )" + Refs(items) + "}" +
+         (reactionItem.empty() ? ""
+                               : R"(, {"type": "LevelReactions", "reactions": [{"item": ")" + reactionItem +
+                                     R"(", "play": "quest"}]})") +
+         R"(],
   "children": [{"name": "Bowl", "rect": {}, "components": [{"type": "Image"}]}, {"name": "Frame", "rect": {}})" +
          TargetsJson(1) + ItemsJson(items) + "]}";
 }
@@ -72,6 +76,9 @@ TEST_F(KindChecks, EachBrokenLevelIsNamedByItsProblem) {
       {"multi-sort as it should be", Sort(3), ""},
       {"a stage picture short", Sort(2), "ItemSprites has 2 stage pictures; 2 items need 3"},
       {"a wrong item in the order", Sort(3, false), "MoveItem[1] has IsRightItem clear"},
+      {"a reaction to an item out of order", Sort(3, true, "Plate"), ""},
+      {"a reaction to the first item, never out of order", Sort(3, true, "Cup"),
+       "reaction 0: Cup comes first in the order, so it is never out of order"},
       {"find items with a tray too short", Scan(2, 1), "ItemBox has 1 boxes but up to numItem 2"},
       {"a findable thing not listed", Scan(2, 2),
        "Scan/Stray can be found by the lens but is not in FindItem"},
