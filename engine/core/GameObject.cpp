@@ -78,7 +78,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   return scene_ ? scene_->ReleaseRoot(this) : nullptr;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const { return transform_ ? transform_->AsRect() : nullptr; }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;

@@ -214,7 +214,8 @@ Vector2 AnchorReference(const Rect& parentRect, Vector2 anchorMin, Vector2 ancho
 Rect RectTransform::ParentRect() const {
   // Under a plain Transform, or at the root, there is no rectangle to anchor
   // to: the size is sizeDelta and the local position is anchoredPosition.
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const Transform* parentTransform = parent();
+  const RectTransform* p = parentTransform ? parentTransform->AsRect() : nullptr;
   return p ? p->rect() : Rect{};
 }
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   // Local pose. For a RectTransform the local position follows from anchors,
@@ -34,6 +36,11 @@ class Transform : public Component {
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vector3 lossyScale() const;
+
+  // This transform as a RectTransform; nullptr for a plain one. Cheaper
+  // than a dynamic_cast, which layout asks for at every level of the tree.
+  virtual RectTransform* AsRect() { return nullptr; }
+  virtual const RectTransform* AsRect() const { return nullptr; }
 
   Affine2 LocalMatrix() const;
   Affine2 LocalToWorld() const;
@@ -74,6 +81,8 @@ class RectTransform : public Transform {
   Vector2 anchoredPosition{0, 0};
   Vector2 sizeDelta{100, 100};
 
+  RectTransform* AsRect() override { return this; }
+  const RectTransform* AsRect() const override { return this; }
   Vector3 localPosition() const override;
   void SetLocalPosition(Vector3 p) override;
 
