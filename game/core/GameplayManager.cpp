@@ -80,6 +80,7 @@ void GameplayManager::CreateLevel(int level) {
 
   curLevelIndex = level;
   IsWin = false;
+  attemptEnd_ = {};
 
   engine::Transform* parent = levelParent.Get();
   if (!parent)

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/InputLock.h"
 
@@ -35,6 +36,7 @@ class GameplayManager : public engine::Component {
   // A failed attempt on the live level, of any kind and cause (a stroke off
   // the path, too short or too long, a rub out of the area, a wrong drop,
   // item or order): the hint hand, the skip count and the lose mark answer it.
+  // Where it ended is attemptEnd() at the time it is raised.
   engine::Event<> Failed;
   // A new level screen was made, before it starts: it is sized for the window.
   engine::Event<BaseLevelController&> LevelBuilt;
@@ -51,6 +53,18 @@ class GameplayManager : public engine::Component {
   bool IsVibrateOn = true;
   bool IsWin = false;
   engine::Handle<engine::GameObject> HintHand;  // set by the gameplay screen when it starts
+
+  // Where the live level's latest attempt is or ended, world units: the
+  // touch tools note the finger (the lens: its glass) on every frame of a
+  // touch, so a failed attempt is marked where the stroke lifted, the rub
+  // stopped, the item was dropped or the lens rested. placed is false until
+  // the first touch on the level.
+  struct AttemptEnd {
+    engine::Vector2 world = {};
+    bool placed = false;
+  };
+  const AttemptEnd& attemptEnd() const { return attemptEnd_; }
+  void NoteAttemptEnd(engine::Vector2 world) { attemptEnd_ = {world, true}; }
 
   void CreateLevel(int level);
   void NextLevel();
@@ -104,4 +118,5 @@ class GameplayManager : public engine::Component {
   int playedLevel = 0;
   InputLock rateLock_;              // the buttons wait for a rate prompt on its way
   long long lastVibrateFrame = -1;  // frame of the last buzz
+  AttemptEnd attemptEnd_;
 };

@@ -13,6 +13,8 @@
 //       .makeTool = [] { return std::make_unique<LensTool>(); },
 //       .background = "Scan",
 //       .tutorialHand = PlayScanHand,
+//       .failureCue = "cue.scan",
+//       .failureCueText = "Not that one — keep looking!",
 //       .validate = ValidateScan,
 //       .wrongGestures = ScanWrongGestures,
 //   });
@@ -85,6 +87,13 @@ struct LevelKind {
   // live level how the kind's tool is used, through the hand's own moves
   // (TutorialController). Empty: the kind teaches nothing.
   std::function<void(TutorialController&, BaseLevelController&)> tutorialHand = {};
+  // Failure feedback: the short line the failure mark shows where a failed
+  // attempt ended ("Not that way!"), as a key of the strings table
+  // ("cue.draw", one line per language there) and the English line for a
+  // table without it. A level's own "cue" replaces it. Empty: the mark
+  // shows alone.
+  std::string failureCue = {};
+  std::string failureCueText = {};
 
   // --- Level checker hooks (each may be left empty) ---
   // The kind's own data: required fields, layers, counts, indexes. Runs on

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/tween/Tween.h"
@@ -17,13 +19,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIParticle.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
 #include "game/levels/LevelReactions.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/format/LevelFacts.h"
 #include "game/screens/DevPanelController.h"
+#include "game/screens/PictureFit.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
@@ -36,6 +41,7 @@ namespace {
 const bool kRegistered = engine::RegisterComponent<GameplayUIController>(
     "GameplayUIController", {{"WaitShowAds", &GameplayUIController::WaitShowAds},
                              {"TurnOffLose", &GameplayUIController::TurnOffLose},
+                             {"HideFailMark", &GameplayUIController::HideFailMark},
                              {"HideNotice", &GameplayUIController::HideNotice},
                              {"OnSettingButtonClick", &GameplayUIController::OnSettingButtonClick},
                              {"OnNextButtonClick", &GameplayUIController::OnNextButtonClick},
@@ -58,9 +64,12 @@ constexpr float kRevealLongestSeconds = 10.f;
 constexpr const char* kSolveClip = "solve";
 constexpr const char* kEndClip = "end";
 constexpr float kLoseHideLead = 0.8f;
-// A failed attempt's mark: pops in quickly and goes again.
-constexpr float kFailMarkPopSeconds = 0.3f;
-constexpr float kFailMarkSeconds = 0.9f;
+// A failed attempt's mark: pops in quickly, stays long enough to read its
+// cue, and goes again.
+constexpr float kFailMarkPopSeconds = 0.25f;
+constexpr float kFailMarkSeconds = 1.6f;
+// Canvas units between the mark and its cue box.
+constexpr float kFailCueGap = 6;
 constexpr int kNextPressesPerHintHand = 4;
 constexpr float kNoticeSeconds = 2.5f;
 
@@ -71,6 +80,28 @@ void SetShown(const engine::Handle<T>& h, bool shown) {
 
 void SetShown(const engine::Handle<engine::GameObject>& h, bool shown) {
   if (engine::GameObject* g = h.Get()) g->SetActive(shown);
+}
+
+// The box a text sits in (its parent), or the text itself without one.
+engine::GameObject* BoxOf(const engine::Text& text) {
+  engine::Transform* box = text.transform()->parent();
+  return box ? box->gameObject() : text.gameObject();
+}
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// The centre of a box of half size `half` held at `at`, moved the least so
+// the box lies inside `room` (centred in it along a side it cannot fit).
+engine::Vector2 KeepInside(engine::Vector2 at, engine::Vector2 half, const engine::Rect& room) {
+  const auto clamp = [](float v, float lo, float hi) {
+    return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi);
+  };
+  return {clamp(at.x, room.x + half.x, room.x + room.width - half.x),
+          clamp(at.y, room.y + half.y, room.y + room.height - half.y)};
 }
 
 void StopAndClear(engine::UIParticle* effect) {
@@ -111,6 +142,9 @@ void GameplayUIController::Fields(engine::FieldVisitor& v) {
   v.Field("FillNumText", FillNumText);
   v.Field("LevelInput", LevelInput);
   v.Field("Notice", Notice);
+  v.Field("FailMark", FailMark);
+  v.Field("FailCue", FailCue);
+  v.Field("ReactionMark", ReactionMark);
 }
 
 engine::UIParticle* GameplayUIController::currentEmojiEffect() const { return curEmojiEffect.Get(); }
@@ -238,6 +272,7 @@ void GameplayUIController::ReturnTutorialHand() {
 void GameplayUIController::ClearWinMarks() {
   SetShown(CheckIcon, false);
   SetShown(LoseIcon, false);
+  HideFailMark();
   if (engine::Image* check = CheckIcon.Get()) engine::Tweens::KillTarget(check->transform());
   SetShown(HintButton, true);
   SetShown(NextButton, false);
@@ -274,6 +309,7 @@ void GameplayUIController::OnLevelCreated() {
     winLock_.Release();
   }
   engine::CancelInvoke(this, "TurnOffLose");
+  engine::CancelInvoke(this, "HideFailMark");
   ClearWinMarks();
   ResetBar();
   StopEffects();
@@ -590,18 +626,108 @@ void GameplayUIController::OnLose(float showTime) {
 void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
 
 void GameplayUIController::FlashLoseMark() {
-  engine::Image* lose = LoseIcon.Get();
-  if (!lose) return;
-  // A reaction of the level's own answers this attempt; the big mark would
-  // cover it.
+  GameplayManager* manager = GameplayManager::Ins;
+  const BaseLevelController* live = manager ? manager->curLevel.Get() : nullptr;
+  // A reaction of the level's own answers this attempt with its line; a
+  // mark would cover it. With shape marks on, the line's box wears the
+  // failure's shape.
+  if (live && Reactions::Playing(*live)) {
+    HideFailMark();
+    ShowReactionMark();
+    return;
+  }
+  engine::Image* mark = FailMark.Get();
+  if (!mark) {
+    engine::Log::Error("GameplayUIController: no FailMark; a failed attempt shows no mark");
+    return;
+  }
+  engine::Text* cue = FailCue.Get();
+  const std::string line = live ? LevelCueText(*live) : std::string();
+  if (cue) {
+    cue->text = line;
+    BoxOf(*cue)->SetActive(!line.empty());
+    cue->gameObject()->SetActive(true);
+  }
+  SetShown(FailMark, true);
+  std::optional<engine::Vector2> at;
+  if (manager && manager->attemptEnd().placed) at = manager->attemptEnd().world;
+  engine::Tweens::KillTarget(mark->transform());
+  mark->transform()->SetLocalScale({1, 1, 1});
+  PlaceFailMark(at);
+  if (!engine::Accessibility::reducedMotion) {
+    mark->transform()->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(mark->transform(), 1.f, kFailMarkPopSeconds).SetEase(engine::Ease::OutBack);
+  }
+  engine::CancelInvoke(this, "HideFailMark");
+  engine::Invoke(this, "HideFailMark", kFailMarkSeconds);
+}
+
+void GameplayUIController::ShowReactionMark() {
+  engine::Image* badge = ReactionMark.Get();
+  engine::Text* line = Notice.Get();
+  if (!badge || !line || !AccessibilitySettings::IsOn(AccessibilitySettings::Switch::ShapeMarks)) return;
+  engine::GameObject* box = BoxOf(*line);
+  const engine::RectTransform* boxRect = box->rectTransform();
+  if (!box->activeInHierarchy() || !boxRect) return;
+  SetShown(ReactionMark, true);
+  // On the box's top left corner, inside its rounded end.
+  const engine::Rect bounds = boxRect->WorldBounds();
+  const engine::Rect own = badge->rectTransform()->WorldBounds();
+  badge->transform()->SetPosition(
+      {bounds.x + own.width / 2, bounds.y + bounds.height, badge->transform()->position().z});
+  engine::CancelInvoke(this, "HideFailMark");
+  engine::Invoke(this, "HideFailMark", kFailMarkSeconds);
+}
+
+void GameplayUIController::HideFailMark() {
+  SetShown(FailMark, false);
+  SetShown(ReactionMark, false);
+  if (engine::Text* cue = FailCue.Get()) BoxOf(*cue)->SetActive(false);
+}
+
+void GameplayUIController::PlaceFailMark(std::optional<engine::Vector2> ended) {
+  engine::Image* mark = FailMark.Get();
+  engine::RectTransform* markRect = mark ? mark->rectTransform() : nullptr;
+  if (!markRect) return;
+  // The room: the picture card, within the space the question box and the
+  // bar leave it (a card taller than that space is not shown whole).
+  engine::Rect room{}, card{};
+  const bool haveRoom = PictureFit::Ins && PictureFit::Ins->Room(room);
   const BaseLevelController* live = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
-  if (live && Reactions::Playing(*live)) return;
-  SetShown(LoseIcon, true);
-  engine::Tweens::KillTarget(lose->transform());
-  lose->transform()->SetLocalScale({0, 0, 0});
-  engine::Tweens::Scale(lose->transform(), 1.f, kFailMarkPopSeconds).SetEase(engine::Ease::OutBack);
-  engine::CancelInvoke(this, "TurnOffLose");
-  engine::Invoke(this, "TurnOffLose", kFailMarkSeconds);
+  if (live && LevelSpace::CardWorldRect(*live, card)) room = haveRoom ? Intersect(room, card) : card;
+  if (room.width <= 0 || room.height <= 0) {
+    if (const engine::RectTransform* area = transform()->gameObject()->rectTransform())
+      room = area->WorldBounds();
+  }
+  // Not known: the middle of the picture.
+  const engine::Vector2 world = ended.value_or(room.Center());
+
+  const engine::Rect markBounds = markRect->WorldBounds();
+  const engine::Vector2 markHalf{markBounds.width / 2, markBounds.height / 2};
+  engine::Text* cue = FailCue.Get();
+  engine::GameObject* box = cue ? BoxOf(*cue) : nullptr;
+  engine::RectTransform* boxRect = box && box->activeSelf() ? box->rectTransform() : nullptr;
+  if (!boxRect) {
+    const engine::Vector2 at = KeepInside(world, markHalf, room);
+    markRect->SetPosition({at.x, at.y, markRect->position().z});
+    return;
+  }
+  const engine::Rect boxBounds = boxRect->WorldBounds();
+  const engine::Vector2 boxHalf{boxBounds.width / 2, boxBounds.height / 2};
+  const float gap = kFailCueGap / engine::Screen::kUnitsPerWorldUnit;
+  // The mark with its cue below it is one block, kept inside as a whole;
+  // with no room below the place, the cue goes above the mark.
+  const float below = markHalf.y + gap + 2 * boxHalf.y;
+  const bool cueAbove = world.y - below < room.y && world.y + below <= room.y + room.height;
+  const float blockHalfY = markHalf.y + gap / 2 + boxHalf.y;
+  const float markOffset = (cueAbove ? -1.f : 1.f) * (blockHalfY - markHalf.y);
+  const engine::Vector2 blockAt =
+      KeepInside({world.x, world.y - markOffset}, {std::max(markHalf.x, boxHalf.x), blockHalfY}, room);
+  const engine::Vector2 markAt = KeepInside({world.x, blockAt.y + markOffset}, markHalf, room);
+  const engine::Vector2 boxAt =
+      KeepInside({world.x, blockAt.y - (cueAbove ? -1.f : 1.f) * (blockHalfY - boxHalf.y)}, boxHalf, room);
+  markRect->SetPosition({markAt.x, markAt.y, markRect->position().z});
+  boxRect->SetPosition({boxAt.x, boxAt.y, boxRect->position().z});
 }
 
 void GameplayUIController::UpdateBar(float num, bool HaveEffect) {

@@ -6,12 +6,14 @@
 // flow manager's Win, Lose and UpdateBar events. Opened once by the loading
 // screen and never closed; reached through Ins.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "game/core/InputLock.h"
 #include "game/ui/BaseUIMenu.h"
 
@@ -50,6 +52,13 @@ class GameplayUIController : public BaseUIMenu {
   // A short line above the bottom buttons ("No video right now ..."); its
   // parent is the box shown with it.
   engine::Handle<engine::Text> Notice;
+  // A failed attempt's mark, put where the attempt ended, and the cue under
+  // it (a Text whose parent is its box).
+  engine::Handle<engine::Image> FailMark;
+  engine::Handle<engine::Text> FailCue;
+  // With shape marks on, a reaction's line wears this badge (the failure's
+  // shape) on its box's corner.
+  engine::Handle<engine::Image> ReactionMark;
 
   void Init(const InitParams& initParams) override;
 
@@ -88,8 +97,12 @@ class GameplayUIController : public BaseUIMenu {
   bool winPresenting() const { return revealRoutine_ != 0; }
   void OnLose(float showTime);
   void TurnOffLose();
-  // A failed attempt: the failure mark pops up for a moment; nothing else changes.
+  // A failed attempt: the failure mark pops up where it ended, with the
+  // level's cue, for a moment; nothing else changes. While one of the
+  // level's reactions answers it, the reaction's line stands alone.
   void FlashLoseMark();
+  void HideFailMark();
+  void ShowReactionMark();
   void UpdateBar(float num, bool HaveEffect);
   // Shows the strings-table line `key` (fallback when it has none) for a
   // few seconds; a new one replaces the one shown. An empty key shows the
@@ -120,6 +133,11 @@ class GameplayUIController : public BaseUIMenu {
   void FinishLevelChange(bool countHintHand);
   void OnLevelCreated();
   void GiveBoughtHint();
+  // Puts the failure mark where the attempt ended (unknown: the middle of
+  // the picture) and its cue box below it (above it when there is no room),
+  // both inside the picture card and the room between the question and the
+  // bar.
+  void PlaceFailMark(std::optional<engine::Vector2> ended);
 
   InputLock winLock_;           // held from a win until the next button shows
   bool wrappedToFirst = false;  // the last level's next press went back to 1

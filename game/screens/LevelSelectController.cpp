@@ -20,6 +20,7 @@
 #include "game/screens/GameplayUIController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/ui/PopupAnimController.h"
+#include "game/ui/ShapeMark.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void LevelSelectController::BuildTiles(int count) {
     auto* tick = solved->AddComponent<engine::Image>();
     tick->sprite = "ui/check";
     tick->raycastTarget = false;
+    solved->AddComponent<ShapeMark>()->shapeSprite = "ui/check_shape";
     solved->SetActive(false);
 
     tiles.push_back({engine::Handle<engine::Button>(button), TileState::Open});

@@ -161,6 +161,9 @@ void PlayerController::Update() {
     return;
   }
   const engine::Vector2 world = cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 0}).xy();
+  // Before the tool's turn: a lift's verdict may fail at once and be marked here.
+  if (IsTouched && GameplayManager::Ins)
+    GameplayManager::Ins->NoteAttemptEnd(world + armedTool_->PictureOffset());
 
   switch (touch.phase) {
     case engine::TouchPhase::Began:

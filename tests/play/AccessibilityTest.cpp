@@ -2,6 +2,8 @@
 // screen: each is stored, and each shows on screen at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -15,8 +17,12 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
+#include "game/levels/LevelReactions.h"
+#include "game/levels/checker/GesturePlayer.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "game/screens/AccessibilityPanel.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/screens/LevelSelectController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/PopupAnimController.h"
@@ -130,6 +136,70 @@ TEST_F(Switches, EachSwitchIsStoredAndApplied) {
   Step();
   EXPECT_EQ(lose->sprite, "ui/fail_shape");
   EXPECT_NE(lose->sprite, GameplayUIController::Ins->CheckIcon->sprite);
+}
+
+// Shape marks speak through shapes wherever colour alone would: the failure
+// mark where an attempt ended is the diamond, a reaction's line wears the
+// diamond badge, the bar's fill carries chevrons and a solved tile's tick
+// is the bold outlined one. Switched off, the colour pictures come back.
+TEST_F(Switches, ShapeMarksMarkTheFailureTheReactionTheBarAndTheSolvedTiles) {
+  BootToLevel(1);
+  DynamicDataManager::Ins->SetCurLevel(9);  // levels 1 to 8 solved
+  int withReaction = 0;
+  for (int n = 1; n <= GameplayManager::Ins->CountLevels(200) && !withReaction; ++n) {
+    GoToLevel(n);
+    const LevelReactions* reactions = Reactions::Of(*Level());
+    if (reactions && !reactions->reactions.empty() && !Level()->tutorial) withReaction = n;
+  }
+  ASSERT_GT(withReaction, 0) << "no shipped level has a reaction";
+  int drawLevel = 0;
+  for (int n = 1; n <= GameplayManager::Ins->CountLevels(200) && !drawLevel; ++n)
+    if (const engine::Prefab* prefab = GameplayManager::Ins->LoadLevelTemplate(n);
+        prefab && prefab->rootComponentType() == "DrawLevelController") {
+      GoToLevel(n);
+      if (!Level()->tutorial && !Level()->hintLesson) drawLevel = n;
+    }
+  ASSERT_GT(drawLevel, 0);
+  const GameplayUIController& screen = *GameplayUIController::Ins;
+  auto* fill = screen.FillBar.Get();
+  ASSERT_NE(fill, nullptr);
+
+  for (const bool shapes : {true, false}) {
+    SCOPED_TRACE(shapes ? "shape marks on" : "shape marks off");
+    AccessibilitySettings::Set(Switch::ShapeMarks, shapes);
+    GoToLevel(drawLevel);
+    const auto solution = LevelChecker::SolutionOf(*Level());
+    ASSERT_TRUE(levelcheck::PlayGesture(LevelChecker::WrongGesturesOf(*Level(), solution).front()));
+    ASSERT_TRUE(screen.FailMark->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen.FailMark->sprite, shapes ? "ui/fail_shape" : "ui/fail");
+    EXPECT_EQ(fill->sprite, shapes ? "ui/bar_fill_shape" : "ui/bar_fill");
+
+    GoToLevel(withReaction);
+    ASSERT_TRUE(PlayReaction(*Level(), 0));
+    Step();
+    EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy()) << "the reaction is not covered";
+    ASSERT_TRUE(screen.Notice->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen.ReactionMark->gameObject()->activeInHierarchy(), shapes);
+    if (shapes) {
+      // On the line's box, not over the picture.
+      const engine::Rect box =
+          screen.Notice->transform()->parent()->gameObject()->rectTransform()->WorldBounds();
+      const engine::Vector2 badge = screen.ReactionMark->rectTransform()->WorldBounds().Center();
+      EXPECT_TRUE(box.Contains(badge) || std::abs(badge.y - (box.y + box.height)) < 1e-3f);
+      EXPECT_EQ(screen.ReactionMark->sprite, "ui/fail_shape");
+    }
+
+    CanvasManager::Ins->OpenUI(UIConfig::LevelSelect, {}, UIConfig::kTopIndex);
+    StepSeconds(0.6f);
+    auto* select =
+        dynamic_cast<LevelSelectController*>(CanvasManager::Ins->GetLoadedUI(UIConfig::LevelSelect));
+    ASSERT_NE(select, nullptr);
+    engine::GameObject* tick = select->Tile(1)->gameObject()->Find("Solved");
+    ASSERT_TRUE(tick && tick->activeSelf());
+    EXPECT_EQ(tick->GetComponent<engine::Image>()->sprite, shapes ? "ui/check_shape" : "ui/check");
+    CanvasManager::Ins->CloseUI(UIConfig::LevelSelect);
+    StepSeconds(0.6f);
+  }
 }
 
 TEST_F(Switches, ReducedMotionStopsTheShakeAndBurstsAndShortensPanels) {

@@ -1,53 +1,291 @@
-// Every wrong stroke and rub the level checker knows, on the first shipped
-// draw and erase levels that teach nothing, is answered the same way: one
-// failed-attempt event, the failure mark seen for at least 0.6 s, and the
-// hint button still on offer.
+// Every way an attempt fails, on the first shipped level of each kind that
+// teaches nothing, is answered the same way: one failed-attempt event, the
+// failure mark still up 0.6 s later where the attempt ended (inside the
+// picture, clear of the question and the bar), the kind's cue (or the
+// level's own) in the player's language under it, and the hint button
+// still on offer. A lens that rests on nothing is no failure at all.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
+#include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/erase/EraseLevelController.h"
+#include "game/levels/LevelSpace.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/levels/format/LevelFacts.h"
+#include "game/levels/format/LevelFormat.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/screens/PictureFit.h"
+#include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
 
-using FailedAttempt = ToolsBoot;
+using engine::Rect;
+using engine::Vector2;
 
-TEST_F(FailedAttempt, EveryWrongStrokeAndRubIsAnsweredAlike) {
-  BootToLevel(1);
-  for (const char* controller : {"DrawLevelController", "EraseLevelController"}) {
-    int number = 0;
-    for (int n = 1; n <= GameplayManager::Ins->CountLevels(200) && !number; ++n) {
+// Canvas units the mark may sit off the place the attempt ended (a finger
+// step and the rounding of its move).
+constexpr float kPlaceSlack = 8.f / 128;
+
+float Length(const std::vector<Vector2>& points) {
+  float length = 0;
+  for (size_t i = 1; i < points.size(); ++i) length += Vector2::Distance(points[i - 1], points[i]);
+  return length;
+}
+
+// The first `length` world units of a stroke.
+std::vector<Vector2> Head(const std::vector<Vector2>& points, float length) {
+  std::vector<Vector2> out = {points.front()};
+  for (size_t i = 1; i < points.size() && length > 0; ++i) {
+    const float step = Vector2::Distance(points[i - 1], points[i]);
+    const float t = std::min(1.f, length / step);
+    out.push_back(points[i - 1] + (points[i] - points[i - 1]) * t);
+    length -= step;
+  }
+  return out;
+}
+
+// Failed attempts the table adds to the checker's wrong gestures.
+std::vector<CheckGesture> DrawFailures(const BaseLevelController& level, const CheckGesture& solution) {
+  const auto& draw = dynamic_cast<const DrawLevelController&>(level);
+  const float scale = LevelSpace::Scale(level);
+  // On the path all the way, but well short of the least length that counts.
+  CheckGesture shortStroke{
+      .points = Head(solution.points, 0.4f * DrawLevelController::kMinLengthFactor * draw.minLength * scale),
+      .what = "a stroke on the path, too short"};
+  // The route there and back along the path until it is over the longest.
+  CheckGesture longStroke{.points = solution.points, .what = "a stroke on the path, too long"};
+  const float route = Length(solution.points);
+  for (bool back = true; Length(longStroke.points) <= draw.maxLength * scale + route; back = !back) {
+    std::vector<Vector2> leg = solution.points;
+    if (back) std::reverse(leg.begin(), leg.end());
+    longStroke.points.insert(longStroke.points.end(), leg.begin() + 1, leg.end());
+  }
+  return {shortStroke, longStroke};
+}
+
+std::vector<CheckGesture> EraseFailures(const BaseLevelController& level, const CheckGesture&) {
+  const auto& erase = dynamic_cast<const EraseLevelController&>(level);
+  if (erase.PointCount() < 2 || !erase.Point[0]) return {};
+  // A little rub over the first pass point only.
+  const Vector2 p = erase.Point[0]->transform()->position().xy();
+  return {{.points = {p + Vector2{-0.1f, 0}, p + Vector2{0.1f, 0.05f}, p + Vector2{-0.1f, 0.1f}},
+           .what = "a short rub over one pass point"}};
+}
+
+struct KindCase {
+  const char* controller;
+  // More failures than the checker's wrong gestures; may be empty.
+  std::function<std::vector<CheckGesture>(const BaseLevelController&, const CheckGesture&)> more;
+};
+
+// Move, multi-move and multi-sort wrong drops join this table once they
+// raise the failed-attempt event.
+const KindCase kKinds[] = {
+    {"DrawLevelController", DrawFailures},
+    {"EraseLevelController", EraseFailures},
+};
+
+class FailedAttempt : public ToolsBoot {
+ protected:
+  void TearDown() override {
+    Strings::SetLanguage("en", false);
+    ToolsBoot::TearDown();
+  }
+
+  // The first shipped level of the kind that is no lesson; 0 without one.
+  int FirstPlainLevel(const std::string& controller) {
+    for (int n = 1; n <= GameplayManager::Ins->CountLevels(200); ++n) {
       const engine::Prefab* prefab = GameplayManager::Ins->LoadLevelTemplate(n);
       if (!prefab || prefab->rootComponentType() != controller) continue;
       GoToLevel(n);
-      if (!Level()->tutorial && !Level()->hintLesson) number = n;
+      if (!Level()->tutorial && !Level()->hintLesson) return n;
     }
-    ASSERT_GT(number, 0) << controller;
+    return 0;
+  }
+
+  // The room the failure mark keeps to: the card within the space between
+  // the question box and the bar.
+  static Rect MarkRoom() {
+    Rect room, card;
+    EXPECT_TRUE(PictureFit::Ins && PictureFit::Ins->Room(room));
+    EXPECT_TRUE(LevelSpace::CardWorldRect(*GameplayManager::Ins->curLevel.Get(), card));
+    const float x0 = std::max(room.x, card.x), y0 = std::max(room.y, card.y);
+    const float x1 = std::min(room.x + room.width, card.x + card.width);
+    const float y1 = std::min(room.y + room.height, card.y + card.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  static bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float kSlack = 1e-3f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+  }
+
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+
+  // The cue the player should read now: the level's own, else its kind's.
+  std::string ExpectedCue(const LevelKind& kind) const {
+    const auto* facts = Level()->gameObject()->GetComponent<LevelFacts>();
+    if (const std::string* own = facts ? facts->Cue(Strings::Language()) : nullptr) return *own;
+    return Strings::Get(kind.failureCue, kind.failureCueText);
+  }
+
+  // Plays `gesture` on level `number` afresh and checks what the player sees.
+  void ExpectAnsweredAlike(int number, const CheckGesture& gesture) {
+    GoToLevel(number);
+    const LevelKind& kind = *LevelKinds::For(*Level());
+    int failures = 0;
+    GameplayManager::Ins->Failed.Subscribe(Level(), [&failures] { ++failures; });
+    ASSERT_TRUE(levelcheck::PlayGesture(gesture));
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(GameplayManager::Ins->IsWin);
+    levelcheck::StepFrames(36 - 2);  // 0.6 s after the lift
+    const GameplayUIController& screen = *GameplayUIController::Ins;
+    EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(screen.FailMark->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(screen.FailMark->transform()->localScale().x, 1.f, 0.01f) << "popped up in full";
+
+    // Where the finger lifted, moved only as far as keeps the mark inside.
+    const Rect room = MarkRoom();
+    const Rect mark = screen.FailMark->rectTransform()->WorldBounds();
+    EXPECT_TRUE(Inside(mark, room));
+    const Vector2 end = gesture.points.back();
+    const Vector2 held{std::clamp(end.x, room.x + mark.width / 2, room.x + room.width - mark.width / 2),
+                       std::clamp(end.y, room.y + mark.height / 2, room.y + room.height - mark.height / 2)};
+    EXPECT_LE(Vector2::Distance(mark.Center(), held), kPlaceSlack)
+        << "mark at " << mark.Center().x << ", " << mark.Center().y << "; lift at " << end.x << ", " << end.y;
+
+    // Its cue beside it, whole, in the player's language.
+    const engine::Text& cue = *screen.FailCue.Get();
+    ASSERT_TRUE(cue.gameObject()->activeInHierarchy());
+    EXPECT_EQ(cue.text, ExpectedCue(kind));
+    EXPECT_FALSE(cue.text.empty());
+    EXPECT_FALSE(cue.IsCut()) << cue.text;
+    const Rect box = cue.transform()->parent()->gameObject()->rectTransform()->WorldBounds();
+    EXPECT_TRUE(Inside(box, room));
+    EXPECT_FALSE(Overlap(box, mark));
+
+    // A moment, not for good.
+    levelcheck::StepFrames(90);
+    EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(cue.gameObject()->activeInHierarchy());
+    EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
+  }
+};
+
+TEST_F(FailedAttempt, EveryWrongStrokeAndRubIsAnsweredAlike) {
+  BootToLevel(1);
+  for (const KindCase& kindCase : kKinds) {
+    const int number = FirstPlainLevel(kindCase.controller);
+    ASSERT_GT(number, 0) << kindCase.controller;
     GoToLevel(number);
     const LevelKind* kind = LevelKinds::For(*Level());
     ASSERT_TRUE(kind && kind->wrongGestures);
-    const auto wrong = kind->wrongGestures(*Level(), LevelChecker::SolutionOf(*Level()));
-    ASSERT_FALSE(wrong.empty());
-    for (const CheckGesture& gesture : wrong) {
-      SCOPED_TRACE(std::string(controller) + " level " + std::to_string(number) + ": " + gesture.what);
-      GoToLevel(number);
-      int failures = 0;
-      GameplayManager::Ins->Failed.Subscribe(Level(), [&failures] { ++failures; });
-      ASSERT_TRUE(levelcheck::PlayGesture(gesture));
-      EXPECT_EQ(failures, 1);
-      EXPECT_FALSE(GameplayManager::Ins->IsWin);
-      const GameplayUIController& screen = *GameplayUIController::Ins;
-      levelcheck::StepFrames(30);  // half a second after the lift
-      EXPECT_TRUE(screen.LoseIcon->gameObject()->activeInHierarchy());
-      EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
+    const auto solution = LevelChecker::SolutionOf(*Level());
+    ASSERT_FALSE(solution.empty());
+    auto failures = kind->wrongGestures(*Level(), solution);
+    const auto more = kindCase.more(*Level(), solution.front());
+    ASSERT_FALSE(more.empty()) << kindCase.controller;
+    failures.insert(failures.end(), more.begin(), more.end());
+    for (const std::string language : {"en", "es"}) {
+      Strings::SetLanguage(language, false);
+      for (const CheckGesture& gesture : failures) {
+        SCOPED_TRACE(std::string(kindCase.controller) + " level " + std::to_string(number) + " " + language +
+                     ": " + gesture.what);
+        ExpectAnsweredAlike(number, gesture);
+      }
     }
   }
+}
+
+// The cues of the kinds a level file may name are written for each
+// language, not left in English.
+TEST_F(FailedAttempt, EveryKindHasItsCueInEveryLanguage) {
+  for (const LevelFormatKind* format : LevelFormats::All()) {
+    const LevelKind* kind = LevelKinds::Find(format->controller);
+    ASSERT_NE(kind, nullptr) << format->name;
+    ASSERT_FALSE(kind->failureCue.empty()) << kind->controller;
+    std::vector<std::string> lines;
+    for (const std::string& language : Strings::Languages()) {
+      EXPECT_TRUE(Strings::Has(language, kind->failureCue)) << kind->failureCue << " in " << language;
+      Strings::SetLanguage(language, false);
+      lines.push_back(Strings::Get(kind->failureCue));
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(std::unique(lines.begin(), lines.end()), lines.end())
+        << kind->failureCue << " is not translated";
+  }
+}
+
+// A level's own "cue" takes the kind's place, in each language.
+TEST_F(FailedAttempt, ALevelsOwnCueReplacesItsKinds) {
+  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level6.json"));
+  nlohmann::json file = nlohmann::json::parse(in);
+  ASSERT_EQ(file.value("version", 0), 2);
+  file["level"]["cue"] = {{"en", "Almost, reach the cheese!"}, {"es", "¡Casi, llega al queso!"}};
+  ServeLevel(6, file.dump());
+  BootToLevel(6);
+  const CheckGesture offPath =
+      LevelChecker::WrongGesturesOf(*Level(), LevelChecker::SolutionOf(*Level())).front();
+  for (const auto& [language, line] :
+       {std::pair{"en", "Almost, reach the cheese!"}, std::pair{"es", "¡Casi, llega al queso!"}}) {
+    Strings::SetLanguage(language, false);
+    GoToLevel(6);
+    ASSERT_TRUE(levelcheck::PlayGesture(offPath));
+    EXPECT_EQ(GameplayUIController::Ins->FailCue->text, line);
+  }
+}
+
+// The lens may rest anywhere on its way: a rest on nothing is no failed
+// attempt, so no mark, no count towards the skip.
+TEST_F(FailedAttempt, ALensRestingOnNothingIsNoFailure) {
+  BootToLevel(1);
+  const int number = FirstPlainLevel("ScanLevelController");
+  ASSERT_GT(number, 0);
+  GoToLevel(number);
+  Rect card;
+  ASSERT_TRUE(LevelSpace::CardWorldRect(*Level(), card));
+  const LevelKind* kind = LevelKinds::For(*Level());
+  ASSERT_TRUE(kind && kind->parts);
+  const std::vector<CheckPart> parts = kind->parts(*Level());
+  // The place on the card farthest from every find, for the lens's glass.
+  Vector2 glass = card.Center();
+  float farthest = -1;
+  for (float u = 0.1f; u < 0.95f; u += 0.1f)
+    for (float v = 0.1f; v < 0.95f; v += 0.1f) {
+      const Vector2 at{card.x + card.width * u, card.y + card.height * v};
+      float nearest = 1e9f;
+      for (const CheckPart& part : parts)
+        nearest = std::min(nearest, Vector2::Distance(at, part.world.Center()));
+      if (nearest > farthest) farthest = nearest, glass = at;
+    }
+  ASSERT_NE(Tools().armedTool(), nullptr);
+  const Vector2 finger = glass - Tools().armedTool()->PictureOffset();
+  int failures = 0;
+  GameplayManager::Ins->Failed.Subscribe(Level(), [&failures] { ++failures; });
+  ASSERT_TRUE(levelcheck::PlayGesture({.points = {finger, finger}, .restFrames = {0, 120}}));
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(GameplayUIController::Ins->FailMark->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(GameplayUIController::Ins->HintButton->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ class LevelStart : public GameBoot {
     EXPECT_FALSE(GameplayManager::Ins->IsWin) << how;
     EXPECT_FALSE(Shown("Marks/CheckIcon")) << how;
     EXPECT_FALSE(Shown("Marks/LoseIcon")) << how;
+    EXPECT_FALSE(Shown("Marks/FailMark")) << how;
+    EXPECT_FALSE(Shown("Marks/FailCue")) << how;
     EXPECT_FALSE(Shown("Bottom/NextButton")) << how;
     EXPECT_TRUE(Shown("Bottom/HintButton")) << how;
     EXPECT_FALSE(Shown("Bottom/HintButton/HintHand")) << how;

@@ -96,10 +96,13 @@ TEST_F(Reactions_, SunOnTheOwlMakesItSweatThenTheLevelWaitsAgain) {
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->gameObject()->activeInHierarchy());
   EXPECT_EQ(notice->text, "Too hot!");
-  // The reaction answers the attempt; the big failure mark stays away from it.
-  const engine::Image* lose = GameplayUIController::Ins->LoseIcon.Get();
-  ASSERT_NE(lose, nullptr);
-  EXPECT_FALSE(lose->gameObject()->activeInHierarchy());
+  // The reaction answers the attempt; no failure mark or cue covers it.
+  for (const engine::Image* mark :
+       {GameplayUIController::Ins->LoseIcon.Get(), GameplayUIController::Ins->FailMark.Get()}) {
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->gameObject()->activeInHierarchy());
+  }
+  EXPECT_FALSE(Shown("Marks/FailCue"));
   levelcheck::StepFrames(90);
   EXPECT_EQ(anim->currentAnimation(), "quest");
   const engine::Vector2 back = CentreOf("Sun");

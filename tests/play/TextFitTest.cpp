@@ -4,6 +4,8 @@
 // cut), its letters stay inside its box and clear of the pictures and
 // texts beside it, and the level badge holds "LEVEL N" on one line for
 // levels 1 to 99.
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
+#include "game/kinds/LevelKind.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/UIConfig.h"
@@ -172,6 +175,45 @@ TEST_P(TextFit, EveryLevelQuestionAndTheBadgeUpToNinetyNine) {
         if (level > levels) continue;
         question->text = Strings::LevelQuestion(level, "");
         CheckText(*question, where + " level " + std::to_string(level));
+      }
+    }
+  }
+}
+
+// Shipped level `level`'s own cue in `language`, from its file; empty
+// when it has none.
+std::string OwnCue(int level, const std::string& language) {
+  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level" + std::to_string(level) + ".json"));
+  const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  if (!file.is_object() || !file.contains("level")) return {};
+  const nlohmann::json& cue = file["level"].value("cue", nlohmann::json::object());
+  return cue.is_object() ? cue.value(language, std::string()) : std::string();
+}
+
+// The failure mark's cue box holds every kind's cue and every level's own,
+// whole, in both languages and with larger text.
+TEST_P(TextFit, EveryFailureCue) {
+  BootToGameplay();
+  engine::Text* cue = GameplayUIController::Ins->FailCue.Get();
+  ASSERT_NE(cue, nullptr);
+  cue->transform()->parent()->gameObject()->SetActive(true);
+  int levels = 0;
+  while (engine::Resources::Exists("Levels/Level" + std::to_string(levels + 1))) ++levels;
+  for (const std::string& language : Strings::Languages()) {
+    Strings::SetLanguage(language, false);
+    for (const bool large : {false, true}) {
+      AccessibilitySettings::Set(AccessibilitySettings::Switch::LargeText, large);
+      const std::string where = std::string(GetParam().name) + " " + language + (large ? " large" : "");
+      for (const LevelKind* kind : LevelKinds::All()) {
+        if (kind->failureCue.empty()) continue;
+        cue->text = Strings::Get(kind->failureCue, kind->failureCueText);
+        CheckText(*cue, where + " " + kind->failureCue);
+      }
+      for (int level = 1; level <= levels; ++level) {
+        const std::string own = OwnCue(level, language);
+        if (own.empty()) continue;
+        cue->text = own;
+        CheckText(*cue, where + " level " + std::to_string(level));
       }
     }
   }

@@ -127,9 +127,9 @@ TEST_F(ToolsPlay, StrokeThatLeavesThePathStopsReportingAndNeverWins) {
   if (engine::GameObject* hand = GameplayManager::Ins->HintHand.Get()) {
     EXPECT_TRUE(hand->activeSelf());
   }
-  EXPECT_TRUE(GameplayUIController::Ins->LoseIcon->gameObject()->activeSelf());
+  EXPECT_TRUE(GameplayUIController::Ins->FailMark->gameObject()->activeSelf());
   StepSeconds(0.6f);
-  EXPECT_TRUE(GameplayUIController::Ins->LoseIcon->gameObject()->activeSelf());
+  EXPECT_TRUE(GameplayUIController::Ins->FailMark->gameObject()->activeSelf());
 }
 
 TEST_F(ToolsPlay, RejectedStrokesLeaveAnEmptyBar) {

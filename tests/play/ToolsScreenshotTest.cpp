@@ -26,6 +26,7 @@
 #include "game/kinds/erase/EraseLevelController.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/levels/format/LevelFacts.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 #include "game/tutorial/TutorialController.h"
@@ -92,10 +93,8 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
   struct Case {
     const char* name;
     bool leaveArea;
-    const char* cue;
   };
-  const Case cases[] = {{"missed_points", false, EraseLevelController::kCueMissedPoints},
-                        {"left_area", true, EraseLevelController::kCueLeftArea}};
+  const Case cases[] = {{"missed_points", false}, {"left_area", true}};
   BootToLevel(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,11 +121,11 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
     Up(c.leaveArea ? stroke[2] + Vector2{0, 3} : stroke[2]);
     EXPECT_FALSE(IsWin());
     EXPECT_EQ(BarText(), "0%");
-    ASSERT_TRUE(erase->Cue);
-    EXPECT_TRUE(erase->Cue->activeInHierarchy());
-    const auto* text = erase->Cue->GetComponentInChildren<engine::Text>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text, c.cue);
+    const engine::Text* cue = GameplayUIController::Ins->FailCue.Get();
+    ASSERT_NE(cue, nullptr);
+    EXPECT_TRUE(cue->gameObject()->activeInHierarchy());
+    EXPECT_EQ(cue->text, LevelCueText(*Level()));
+    EXPECT_FALSE(cue->text.empty());
     Step(3);
     if (!c.leaveArea) {
       ASSERT_TRUE(engine::SaveScreenshot(ShotPath("erase_failed_stroke_fading.png")));
@@ -141,7 +140,7 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
         << "the fog is back where it was rubbed";
     // The cue goes by itself, and the whole way still solves the level.
     StepSeconds(2);
-    EXPECT_FALSE(erase->Cue->activeInHierarchy());
+    EXPECT_FALSE(cue->gameObject()->activeInHierarchy());
     Stroke(stroke);
     EXPECT_TRUE(IsWin());
   }
@@ -237,13 +236,13 @@ TEST_F(ToolsScreens, FailedDrawStrokeFlashesRedAndFades) {
   EXPECT_GE(line->positionCount(), 2);
   EXPECT_GT(line->color.r, 0.8f);
   EXPECT_LT(line->color.g, 0.4f);
-  EXPECT_TRUE(Shown("Marks/LoseIcon")) << "the failure mark shows";
+  EXPECT_TRUE(Shown("Marks/FailMark")) << "the failure mark shows";
   ASSERT_TRUE(engine::SaveScreenshot(ShotPath("draw_failed_stroke_level6.png")));
   StepSeconds(PenTool::kFailFadeSeconds + 0.05f);
   EXPECT_EQ(line->positionCount(), 0);
   EXPECT_FLOAT_EQ(line->color.a, 1.f);
-  StepSeconds(1);
-  EXPECT_FALSE(Shown("Marks/LoseIcon"));
+  StepSeconds(1.5f);
+  EXPECT_FALSE(Shown("Marks/FailMark"));
   // The next stroke draws in the pen's own colour and still wins.
   Stroke(path);
   EXPECT_TRUE(IsWin());

@@ -28,12 +28,7 @@
 namespace {
 
 const bool kRegistered = engine::RegisterComponent<EraseLevelController>(
-    "EraseLevelController", {{"HideCue", &EraseLevelController::HideCue},
-                             {"FinishCoverFade", &EraseLevelController::FinishCoverFade}});
-
-// The cue stays up this long before it goes.
-constexpr float kCueSeconds = 1.6f;
-constexpr float kCuePopSeconds = 0.25f;
+    "EraseLevelController", {{"FinishCoverFade", &EraseLevelController::FinishCoverFade}});
 
 }  // namespace
 
@@ -46,7 +41,6 @@ void EraseLevelController::Fields(engine::FieldVisitor& v) {
   v.Required("MaskObject", MaskObject);
   v.Field("HideBase", HideBase);
   v.Required("Base", Base);
-  v.Field("Cue", Cue);  // object with a Text below it
 }
 
 bool EraseLevelController::HasPoints() {
@@ -61,7 +55,6 @@ bool EraseLevelController::HasPoints() {
 
 void EraseLevelController::OnLevelStart() {
   HasPoints();
-  LevelAnimations::SetShown(Cue, false);
   LevelAnimations::SetShownRequired(Hint, false, *this, "Hint");
   LevelAnimations::SetShownRequired(Base, true, *this, "Base");
   if (engine::CharacterAnimation* anim = Anim.Get()) LevelAnimations::PlayQuest(*anim);
@@ -162,17 +155,3 @@ void EraseLevelController::FinishCoverFade() {
   if (engine::RawImage* mask = MaskObject.Get())
     if (auto* texture = dynamic_cast<engine::RenderTexture*>(mask->texture.get())) texture->Clear();
 }
-
-void EraseLevelController::ShowCue(const std::string& line) {
-  engine::GameObject* cue = Cue.Get();
-  if (!cue) return;
-  cue->SetActive(true);
-  if (engine::Text* text = cue->GetComponentInChildren<engine::Text>()) text->text = line;
-  engine::Tweens::KillTarget(cue->transform());
-  cue->transform()->SetLocalScale({0.6f, 0.6f, 1});
-  engine::Tweens::Scale(cue->transform(), 1.f, kCuePopSeconds).SetEase(engine::Ease::OutBack);
-  engine::CancelInvoke(this, "HideCue");
-  engine::Invoke(this, "HideCue", kCueSeconds);
-}
-
-void EraseLevelController::HideCue() { LevelAnimations::SetShown(Cue, false); }

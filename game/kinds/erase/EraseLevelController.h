@@ -30,12 +30,7 @@ class EraseLevelController : public BaseLevelController {
   engine::Handle<engine::RawImage> MaskObject;  // shows the eraser's render texture
   engine::Handle<engine::GameObject> HideBase;  // may be unset
   engine::Handle<engine::GameObject> Base;
-  engine::Handle<engine::GameObject>
-      Cue;  // may be unset: a short line over the picture after a failed stroke
 
-  // What the cue says after a stroke that missed points / left the area.
-  static constexpr const char* kCueMissedPoints = "Rub it all in one go!";
-  static constexpr const char* kCueLeftArea = "Stay on the picture!";
   // How long the cover takes to come back over a failed stroke, seconds.
   static constexpr float kCoverFadeSeconds = 0.3f;
 
@@ -54,9 +49,6 @@ class EraseLevelController : public BaseLevelController {
   // Ends a fade at once (a new stroke starts): the texture is cleared now.
   void FinishCoverFade();
   bool IsCoverFading() const { return !coverFades.empty(); }
-  // Shows `line` on the cue for a moment; nothing without a Cue.
-  void ShowCue(const std::string& line);
-  void HideCue();
   // The stroke about to be judged, world points. A failed one that rubbed
   // over an object one of the level's reactions names plays that reaction
   // (which counts the failed attempt) in place of the plain failure.

@@ -98,17 +98,12 @@ void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
     line->Clear();
   }
   tools.HideTool();
-  const bool stayedInArea = tools.IsClear;
   if (tools.IsClear && !tools.IsWin) {
     tools.SendCheckWin(par{int32_t{tools.numPointPass}});
   } else {
     tools.Vibrate();
     tools.SendCheckWin(par{int32_t{0}});
   }
-  // The level took the stroke back; the player is told why.
-  if (EraseLevelController* erase = level_.Get(); erase && !tools.IsWin && !erase->StrokeReacted())
-    erase->ShowCue(stayedInArea ? EraseLevelController::kCueMissedPoints
-                                : EraseLevelController::kCueLeftArea);
   tools.IsClear = false;
   tools.numPointPass = 0;
 }

@@ -170,6 +170,7 @@ void ValidateCommon(LevelCheck& check, const LevelKind* kind, const std::vector<
   const BaseLevelController& level = check.level;
   if (level.levelComment.empty()) check.Problem("levelComment is empty: the riddle asks nothing");
   for (const std::string& missing : MissingLevelQuestions(level, check.number)) check.Problem(missing);
+  for (const std::string& missing : MissingLevelCues(level)) check.Problem(missing);
   // Every reference a component's Fields list calls required, on the whole level.
   std::vector<const engine::GameObject*> objects = {level.gameObject()};
   for (size_t i = 0; i < objects.size(); ++i) {

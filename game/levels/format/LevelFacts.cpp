@@ -5,6 +5,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/Strings.h"
+#include "game/kinds/LevelKind.h"
 
 namespace {
 
@@ -23,11 +24,18 @@ void LevelText::Fields(engine::FieldVisitor& v) {
 
 void LevelFacts::Fields(engine::FieldVisitor& v) {
   v.Field("questions", questions);
+  v.Field("cues", cues);
   v.Field("idea", idea);
 }
 
 const std::string* LevelFacts::Question(const std::string& language) const {
   for (const LevelText& t : questions)
+    if (t.language == language && !t.text.empty()) return &t.text;
+  return nullptr;
+}
+
+const std::string* LevelFacts::Cue(const std::string& language) const {
+  for (const LevelText& t : cues)
     if (t.language == language && !t.text.empty()) return &t.text;
   return nullptr;
 }
@@ -45,5 +53,25 @@ std::vector<std::string> MissingLevelQuestions(const BaseLevelController& level,
   for (const std::string& language : Strings::Languages())
     if (!facts->Question(language) && !Strings::Has(language, Strings::LevelQuestionKey(number)))
       problems.push_back("the level has no \"" + language + "\" question");
+  return problems;
+}
+
+std::string LevelCueText(const BaseLevelController& level) {
+  const LevelFacts* facts = FactsOf(level);
+  if (facts)
+    if (const std::string* text = facts->Cue(Strings::Language())) return *text;
+  if (const LevelKind* kind = LevelKinds::For(level); kind && !kind->failureCue.empty())
+    return Strings::Get(kind->failureCue, kind->failureCueText);
+  if (facts)
+    if (const std::string* text = facts->Cue("en")) return *text;
+  return {};
+}
+
+std::vector<std::string> MissingLevelCues(const BaseLevelController& level) {
+  std::vector<std::string> problems;
+  const LevelFacts* facts = FactsOf(level);
+  if (!facts || facts->cues.empty()) return problems;
+  for (const std::string& language : Strings::Languages())
+    if (!facts->Cue(language)) problems.push_back("the level's cue has no \"" + language + "\" line");
   return problems;
 }

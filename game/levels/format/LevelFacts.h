@@ -1,6 +1,7 @@
 #pragma once
 // LevelFacts: what a level file says about its riddle beyond the play: the
-// question in each language it is written in, and the one line on why the
+// question in each language it is written in, the cue shown with the
+// failure mark when it is the level's own, and the one line on why the
 // riddle is fun (for reviewers). Level files of version 2 carry it on their
 // root; version-1 files take their translations from the strings table.
 #include <string>
@@ -19,10 +20,12 @@ struct LevelText {
 class LevelFacts : public engine::Component {
  public:
   std::vector<LevelText> questions;
+  std::vector<LevelText> cues;  // empty: the kind's cue
   std::string idea;
 
-  // The question in `language`, or nullptr when the file has none in it.
+  // The question / cue in `language`, or nullptr when the file has none in it.
   const std::string* Question(const std::string& language) const;
+  const std::string* Cue(const std::string& language) const;
 
   void Fields(engine::FieldVisitor& v) override;
 };
@@ -32,6 +35,15 @@ class LevelFacts : public engine::Component {
 // level's English question.
 std::string LevelQuestionText(const BaseLevelController& level, int number);
 
+// The line shown with the failure mark after a failed attempt, in the
+// current language: the level's own cue, else its kind's (LevelKind's
+// failureCue from the strings table), else the level's English cue. Empty
+// when neither has one.
+std::string LevelCueText(const BaseLevelController& level);
+
 // Problem lines for a level whose question is missing in a language of the
 // strings table (neither in the level file nor in the table).
 std::vector<std::string> MissingLevelQuestions(const BaseLevelController& level, int number);
+// Problem lines for a level whose own cue leaves out a language of the
+// strings table.
+std::vector<std::string> MissingLevelCues(const BaseLevelController& level);

@@ -369,20 +369,38 @@ std::string StemOf(const std::string& file) {
   return stem;
 }
 
+// {"en": "...", "es": "..."} as the LevelText list of LevelFacts; the
+// English line is required.
+bool ExpandTexts(LevelExpansion& x, const json& texts, const std::string& key, const std::string& what,
+                 json& out) {
+  const std::string where = "/level/" + key;
+  if (!texts.is_object() || texts.empty())
+    return x.Fail(where, "expected the " + what + " in each language, {\"en\": \"...\", \"es\": \"...\"}");
+  out = json::array();
+  for (auto it = texts.begin(); it != texts.end(); ++it) {
+    if (!it.value().is_string() || it.value().get<std::string>().empty())
+      return x.Fail(where + "/" + it.key(), "expected the " + what + "'s text");
+    out.push_back({{"language", it.key()}, {"text", it.value()}});
+  }
+  if (!texts.contains("en")) return x.Fail(where, "the English " + what + " (\"en\") is missing");
+  return true;
+}
+
 bool ExpandQuestion(LevelExpansion& x, const json& question, json& controller) {
   if (question.is_null()) return true;
-  if (!question.is_object() || question.empty())
-    return x.Fail("/level/question",
-                  "expected the question in each language, {\"en\": \"...\", \"es\": \"...\"}");
-  json texts = json::array();
-  for (auto it = question.begin(); it != question.end(); ++it) {
-    if (!it.value().is_string() || it.value().get<std::string>().empty())
-      return x.Fail("/level/question/" + it.key(), "expected the question's text");
-    texts.push_back({{"language", it.key()}, {"text", it.value()}});
-  }
-  if (!question.contains("en")) return x.Fail("/level/question", "the English question (\"en\") is missing");
+  json texts;
+  if (!ExpandTexts(x, question, "question", "question", texts)) return false;
   controller["levelComment"] = question["en"];
   x.RootComponent("LevelFacts")["questions"] = std::move(texts);
+  return true;
+}
+
+// The line the failure mark shows on this level in place of its kind's.
+bool ExpandCue(LevelExpansion& x, const json& cue) {
+  if (cue.is_null()) return true;
+  json texts;
+  if (!ExpandTexts(x, cue, "cue", "cue", texts)) return false;
+  x.RootComponent("LevelFacts")["cues"] = std::move(texts);
   return true;
 }
 
@@ -477,7 +495,7 @@ bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& 
   LevelExpansion x(*kind, level, out, controllerFields, fileName);
   if (!kind->levelType.empty() && HasField(kind->controller, "levelType"))
     controllerFields["levelType"] = kind->levelType;
-  if (!ExpandQuestion(x, x.Take("question"), controllerFields)) {
+  if (!ExpandQuestion(x, x.Take("question"), controllerFields) || !ExpandCue(x, x.Take("cue"))) {
     errorLine = x.error();
     return false;
   }
