@@ -97,9 +97,9 @@ TEST_F(EraseReaction, RubOverAnObjectPlaysItsReactionOnceAndNeverWins) {
       if (k.line) {
         EXPECT_EQ(screen.Notice->text, k.line);
       }
-      EXPECT_FALSE(screen.LoseIcon->gameObject()->activeInHierarchy());
+      EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy());
     } else {
-      EXPECT_TRUE(screen.LoseIcon->gameObject()->activeInHierarchy());
+      EXPECT_TRUE(screen.FailMark->gameObject()->activeInHierarchy());
     }
   }
   // After a reaction has played out, the cloud still rubs away.
