@@ -84,9 +84,9 @@ TEST_F(DrawReactions_, EveryWayRoundTheCatWinsAndOnlyThoseWin) {
     const auto* anim = Level()->gameObject()->GetComponentInChildren<engine::CharacterAnimation>();
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->currentAnimation() == kStir, c.catStirs);
-    // The cat's own scene answers in place of the big failure mark; the
-    // plain failure shows the mark.
-    const engine::Image* lose = GameplayUIController::Ins->LoseIcon.Get();
+    // The cat's own scene answers in place of the failure mark; the plain
+    // failure shows the mark.
+    const engine::Image* lose = GameplayUIController::Ins->FailMark.Get();
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(lose->gameObject()->activeInHierarchy(), !c.catStirs);
   }
