@@ -2,12 +2,18 @@
 // the lens resting on a reaction's object plays its clip once, counts one
 // failed attempt and reports nothing; it answers again only after the lens
 // has left and come back; the answer still wins, also where it lies inside
-// a decoy's picture.
+// a decoy's picture. The checker rests the lens on each listed decoy.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/res/Resources.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/scan/LensTool.h"
@@ -15,6 +21,7 @@
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/KindCheckHelpers.h"
+#include "game/levels/checker/LevelChecker.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -126,6 +133,42 @@ TEST_F(ScanDecoys, ATargetInsideADecoyIsFoundNotMocked) {
   EXPECT_TRUE(IsWin());
   EXPECT_EQ(Played(0), 0);
   EXPECT_EQ(failed, 0);
+}
+
+// The shipped level 21 with one reaction of the given keys in place of its own.
+std::string SnowmanWith(const nlohmann::json& reaction) {
+  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level21.json"));
+  nlohmann::json file = nlohmann::json::parse(in);
+  file["level"]["reactions"] = nlohmann::json::array({reaction});
+  return file.dump();
+}
+
+TEST_F(ScanDecoys, CheckerRestsTheLensOnEachDecoy) {
+  struct Case {
+    const char* what;
+    nlohmann::json reaction;
+    int exit;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a decoy that plays", {{"on", "Scene/Flowers"}, {"play", "flowers"}}, 0, "level 24 (scan): ok"},
+      {"an object that is not there",
+       {{"on", "Scene/Unicorn"}, {"play", "flowers"}},
+       1,
+       "no object \"Scene/Unicorn\" shows"},
+      {"a reaction that names no object",
+       {{"item", "Flowers"}, {"play", "flowers"}},
+       1,
+       "names the object the lens rests \"on\""},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    ServeLevel(24 + i, SnowmanWith(cases[i].reaction));
+  BootToLevel(1);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    std::ostringstream out;
+    EXPECT_EQ(LevelChecker::CheckLevels({24 + i}, out), cases[i].exit) << cases[i].what << "\n" << out.str();
+    EXPECT_NE(out.str().find(cases[i].line), std::string::npos) << cases[i].what << ":\n" << out.str();
+  }
 }
 
 }  // namespace
