@@ -531,7 +531,7 @@ SDL_Texture* SdlGraphics::SpriteTexture(const Sprite& sprite, float pixelWidth, 
   const Sprite::Data* d = sprite.data();
   if (!d || d->kind == Sprite::Data::Kind::Missing || spriteFailed_.count(d->id)) return Placeholder();
   if (d->kind == Sprite::Data::Kind::Emoji) {
-    SDL_Texture* t = text_->EmojiTexture(d->codepoint);
+    SDL_Texture* t = text_->EmojiTexture(d->emoji);
     if (t) return t;
     spriteFailed_[d->id] = true;
     Log::Error("sprite \"" + d->name + "\": the emoji font has no such glyph; showing a placeholder");

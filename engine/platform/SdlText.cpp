@@ -29,8 +29,8 @@ bool IsEmojiCandidate(char32_t cp) {
          (cp >= 0x2300 && cp <= 0x23FF) || cp == 0x00A9 || cp == 0x00AE;
 }
 
-// Joiners, variation selectors and skin tones: drawn as part of the glyph
-// before them, which this layout cannot combine, so they are dropped.
+// Joiners, variation selectors and skin tones: parts of the emoji before
+// them; alone they draw nothing.
 bool IsEmojiModifier(char32_t cp) {
   return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
@@ -57,7 +57,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
 struct Piece {
   SdlText::Face face;
   std::string text;
-  char32_t emoji = 0;
 };
 
 }  // namespace
@@ -172,13 +171,26 @@ const SdlText::Layout& SdlText::GetLayoutOf(const std::string& utf8, FontStyle s
     std::vector<Piece>& word = paragraphs.back().back();
     const Face face = FaceFor(cp, style, pixelSize);
     if (face == Face::Emoji) {
-      Piece p{Face::Emoji, {}, cp};
+      Piece p{Face::Emoji, {}};
       AppendUtf8(p.text, cp);
+      // Its selectors and skin tones, and what a joiner joins to it.
+      for (size_t next = pos; next < utf8.size();) {
+        const char32_t more = detail::DecodeUtf8(utf8, next);
+        if (!IsEmojiModifier(more)) break;
+        AppendUtf8(p.text, more);
+        pos = next;
+        if (more == 0x200D && next < utf8.size()) {
+          const char32_t joined = detail::DecodeUtf8(utf8, next);
+          if (!IsEmojiCandidate(joined)) break;
+          AppendUtf8(p.text, joined);
+          pos = next;
+        }
+      }
       word.push_back(p);
     } else if (!word.empty() && word.back().face == face) {
       AppendUtf8(word.back().text, cp);
     } else {
-      word.push_back(Piece{face, {}, 0});
+      word.push_back(Piece{face, {}});
       AppendUtf8(word.back().text, cp);
     }
   }
@@ -214,7 +226,6 @@ const SdlText::Layout& SdlText::GetLayoutOf(const std::string& utf8, FontStyle s
           Run r;
           r.face = p.face;
           r.text = p.text;
-          r.emoji = p.emoji;
           r.line = line;
           r.x = x;
           if (p.face == Face::Emoji) {
@@ -245,7 +256,7 @@ const SdlText::Layout& SdlText::GetLayoutOf(const std::string& utf8, FontStyle s
 }
 
 SDL_Texture* SdlText::RunTexture(const Run& run, FontStyle style, int pixelSize) {
-  if (run.face == Face::Emoji) return EmojiTexture(run.emoji);
+  if (run.face == Face::Emoji) return EmojiTexture(run.text);
   pixelSize = std::clamp(pixelSize, 1, 512);
   const std::string key = std::to_string(static_cast<int>(run.face)) + ',' +
                           std::to_string(static_cast<int>(style)) + ',' + std::to_string(pixelSize) + ',' +
@@ -260,13 +271,25 @@ SDL_Texture* SdlText::RunTexture(const Run& run, FontStyle style, int pixelSize)
   return tex;
 }
 
-SDL_Texture* SdlText::EmojiTexture(char32_t codepoint) {
-  if (auto it = emojiTextures_.find(codepoint); it != emojiTextures_.end()) return it->second;
+SDL_Texture* SdlText::EmojiTexture(const std::string& utf8) {
+  if (auto it = emojiTextures_.find(utf8); it != emojiTextures_.end()) return it->second;
   TTF_Font* e = Font(Face::Emoji, FontStyle::Regular, kEmojiStrike);
+  size_t pos = 0;
+  const char32_t first = utf8.empty() ? 0 : detail::DecodeUtf8(utf8, pos);
+  bool joined = false;  // more than the first code point and its selector
+  for (size_t at = pos; at < utf8.size();)
+    if (const char32_t cp = detail::DecodeUtf8(utf8, at); cp != 0xFE0F && cp != 0xFE0E) joined = true;
   SDL_Texture* tex = nullptr;
-  if (e && TTF_GlyphIsProvided32(e, codepoint))
-    tex = TextureFromSurface(renderer_, TTF_RenderGlyph32_Blended(e, codepoint, {255, 255, 255, 255}));
-  emojiTextures_[codepoint] = tex;
+  if (e && joined) {
+    // The font's shaping makes one picture of a sequence it knows; one it
+    // does not know comes out as its parts side by side, wider than one.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(e, utf8.c_str(), &w, &h) == 0 && w > 0 && w <= TTF_FontHeight(e) * 3 / 2)
+      tex = TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(e, utf8.c_str(), {255, 255, 255, 255}));
+  }
+  if (!tex && e && first != 0 && TTF_GlyphIsProvided32(e, first))
+    tex = TextureFromSurface(renderer_, TTF_RenderGlyph32_Blended(e, first, {255, 255, 255, 255}));
+  emojiTextures_[utf8] = tex;
   return tex;
 }
 

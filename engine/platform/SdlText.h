@@ -21,8 +21,7 @@ class SdlText {
   enum class Face { Main = 0, Fallback = 1, Emoji = 2 };
   struct Run {
     Face face = Face::Main;
-    std::string text;  // UTF-8 (one emoji for Face::Emoji)
-    char32_t emoji = 0;
+    std::string text;  // UTF-8 (one emoji, with its joined parts, for Face::Emoji)
     int line = 0;
     float x = 0, y = 0;  // pixels from the layout's top-left, y down
     float w = 0, h = 0;
@@ -44,8 +43,11 @@ class SdlText {
                           float lineSpacing);
   // White glyphs, to be tinted; nullptr when the font is missing.
   SDL_Texture* RunTexture(const Run& run, FontStyle style, int pixelSize);
-  // The colour glyph (136x128 strike); nullptr when the emoji font lacks it.
-  SDL_Texture* EmojiTexture(char32_t codepoint);
+  // The colour glyph (136x128 strike) of one emoji: a code point, or a
+  // sequence joined by U+200D (👨‍🚀) or with a skin tone, drawn as the single
+  // picture the font makes of it; a sequence the font does not join shows
+  // its first part. nullptr when the emoji font lacks it.
+  SDL_Texture* EmojiTexture(const std::string& utf8);
 
  private:
   const Layout& GetLayoutOf(const std::string& utf8, FontStyle style, int pixelSize, float wrapWidth,
@@ -62,7 +64,7 @@ class SdlText {
   std::map<std::string, bool> missingLogged_;
   std::unordered_map<std::string, Layout> layouts_;
   std::unordered_map<std::string, SDL_Texture*> runTextures_;
-  std::unordered_map<char32_t, SDL_Texture*> emojiTextures_;
+  std::unordered_map<std::string, SDL_Texture*> emojiTextures_;
 };
 
 }  // namespace engine

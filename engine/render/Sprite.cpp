@@ -67,6 +67,7 @@ std::shared_ptr<Sprite::Data> Make(const std::string& name) {
       return d;
     }
     d->kind = Sprite::Data::Kind::Emoji;
+    d->emoji = name.substr(std::string(kEmojiPrefix).size());
     d->nativeSize = {kEmojiSize, kEmojiSize};
     return d;
   }

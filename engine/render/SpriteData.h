@@ -16,7 +16,8 @@ struct Sprite::Data {
   Kind kind = Kind::Missing;
   Vector2 nativeSize;      // canvas units
   std::string bytes;       // file contents for SVG and PNG
-  char32_t codepoint = 0;  // emoji
+  char32_t codepoint = 0;  // emoji: its first code point
+  std::string emoji;       // emoji: all of it, with joined parts (UTF-8)
   uint64_t id = 0;         // unique per sprite, keys the renderer's texture cache
 };
 

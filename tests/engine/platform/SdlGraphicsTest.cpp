@@ -336,6 +336,39 @@ TEST_F(SdlGraphicsTest, TextAndEmojiDrawVisiblePixels) {
   EXPECT_GT(coloured, 200);
 }
 
+// An emoji joined from several (the astronaut: man, joiner, rocket) is the
+// one picture the font makes of them: as wide as one emoji, and not its
+// first part alone.
+TEST_F(SdlGraphicsTest, JoinedEmojiDrawAsOnePicture) {
+  auto* probe = GameObject::Create("Text")->AddComponent<TextProbe>();
+  const auto litColumns = [](const Pixels& p, uint64_t& sum) {
+    int columns = 0;
+    sum = 0;
+    for (int x = 0; x < 720; ++x) {
+      bool lit = false;
+      for (int y = 640 - 128; y < 640 + 128; ++y) {
+        const auto c = p.At(x, y);
+        lit = lit || c.r + c.g + c.b > 60;
+        sum += c.r * 3u + c.g * 5u + c.b * 7u;
+      }
+      columns += lit;
+    }
+    return columns;
+  };
+  uint64_t man = 0, astronaut = 0;
+  probe->text = "\U0001F468";
+  const int manWidth = litColumns(Frame(), man);
+  probe->text = "\U0001F468\u200D\U0001F680";
+  const int astronautWidth = litColumns(Frame(), astronaut);
+  EXPECT_GT(manWidth, 20);
+  EXPECT_LT(astronautWidth, manWidth * 3 / 2) << "drawn as its parts side by side";
+  EXPECT_NE(man, astronaut) << "only the first part is drawn";
+  TextStyle style;
+  style.fontSize = 40;
+  EXPECT_NEAR(graphics().MeasureText("\U0001F468\u200D\U0001F680", style, 0).x,
+              graphics().MeasureText("\U0001F468", style, 0).x, 0.5f);
+}
+
 TEST_F(SdlGraphicsTest, MeasureTextGrowsWithTextAndWraps) {
   TextStyle style;
   style.fontSize = 40;
