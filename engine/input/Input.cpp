@@ -198,6 +198,8 @@ void Input::QueueKey(const std::string& keyName) {
   Notify({QueuedInput::Kind::Key, {}, keyName});
 }
 
+void Input::DropQueuedKeys() { State().queuedKeys.clear(); }
+
 const std::string& Input::typedText() { return State().typed; }
 
 void Input::QueueText(const std::string& utf8) {

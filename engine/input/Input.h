@@ -61,6 +61,9 @@ struct Input {
   // Keys the game reads (F1 toggles the developer panel).
   static bool GetKeyDown(const std::string& keyName);  // this frame only
   static void QueueKey(const std::string& keyName);
+  // Forgets the keys queued for the next frame: a key that only takes
+  // control (a person ending the demo) does nothing else.
+  static void DropQueuedKeys();
   // Text typed this frame (the focused InputField reads it), and backspaces.
   static const std::string& typedText();
   static void QueueText(const std::string& utf8);

@@ -78,9 +78,10 @@ void DemoPlayer::HandBack() {
   if (phase_ == Phase::Off) return;
   phase_ = Phase::Off;
   stroking_ = false;
-  // The demo's finger and the click that took over both end here: the click
-  // only takes control, it does not play.
+  // The demo's finger and the click or key that took over all end here:
+  // they only take control (Escape does not also ask to quit).
   engine::Input::CancelAll();
+  engine::Input::DropQueuedKeys();
   engine::Log::Info(personTookOver_ ? "demo: handed back to the player" : "demo: stopped");
 }
 
