@@ -561,7 +561,6 @@ int GameMain(int argc, char** argv) {
     ShutDown();
     return Failed(error);
   }
-  engine::Log::Info("Assets: " + engine::Resources::AssetsRoot());
   engine::InputField::useOnScreenKeypad = !o.headless;
 
   if (!o.record.empty()) {
@@ -583,6 +582,9 @@ int GameMain(int argc, char** argv) {
       return Failed("no display to open a window on; run with --headless to play without one");
     return Failed(o.headless ? "the headless renderer could not start" : "the window could not be opened");
   }
+  // Named once there is somewhere to play: a start without a display says
+  // only how to run without one.
+  engine::Log::Info("Assets: " + engine::Resources::AssetsRoot());
   auto run = std::make_unique<RunPlatform>(std::move(platform), control);
   RunPlatform* runPlatform = run.get();
   engine::Engine::Get().SetPlatform(std::move(run));

@@ -29,6 +29,20 @@ bool StartVideo(const char* driver) {
   return ok;
 }
 
+bool Unset(const char* name) {
+  const char* value = SDL_getenv(name);
+  return !value || !*value;
+}
+
+// The drivers a window may start on. With no Wayland socket to reach (no
+// WAYLAND_DISPLAY and no XDG_RUNTIME_DIR), SDL's Wayland probe can only
+// fail, and libwayland prints a complaint of its own on the way: it is left
+// out. Otherwise SDL picks, or SDL_VIDEODRIVER decides.
+const char* WindowDrivers() {
+  if (!Unset("SDL_VIDEODRIVER") || !Unset("WAYLAND_DISPLAY") || !Unset("XDG_RUNTIME_DIR")) return nullptr;
+  return "x11,kmsdrm,offscreen,dummy";
+}
+
 SdlPlatform* gLive = nullptr;
 bool noDisplay = false;
 
@@ -66,7 +80,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options)
         return nullptr;
       }
     }
-  } else if (!StartVideo(nullptr)) {
+  } else if (!StartVideo(WindowDrivers())) {
     Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
   } else if (const char* driver = SDL_GetCurrentVideoDriver();

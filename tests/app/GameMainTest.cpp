@@ -176,19 +176,20 @@ TEST_F(GameMainRun, UsableButOddValuesRunWithOneLineThatSaysSo) {
   }
 }
 
-// An empty XDG_DATA_HOME is treated as unset: the data folder goes under
-// HOME, not to the root of the file system.
 // A window asked for with no display to show it on is refused with one line
-// that names the way to run without one, not played unseen.
+// that names the way to run without one, not played unseen; even with the
+// log at info nothing comes before it (nor libwayland's complaint about a
+// missing XDG_RUNTIME_DIR).
 TEST_F(GameMainRun, AWindowWithoutADisplayNamesHeadlessAndExitsOne) {
-  const RunResult r = Run({"--prefs", Path("prefs"), "--frames", "2", "--log-level", "error"},
-                          {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+  const RunResult r = Run({"--prefs", Path("prefs"), "--frames", "2", "--log-level", "info"},
+                          {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
   EXPECT_EQ(r.code, 1) << r.output;
-  EXPECT_NE(r.output.find("touchriddles: no display to open a window on; run with --headless"),
-            std::string::npos)
-      << r.output;
+  EXPECT_EQ(r.output,
+            "touchriddles: no display to open a window on; run with --headless to play without one\n");
 }
 
+// An empty XDG_DATA_HOME is treated as unset: the data folder goes under
+// HOME, not to the root of the file system.
 TEST_F(GameMainRun, AnEmptyDataHomeIsTreatedAsUnset) {
   const std::string home = Path("home");
   fs::create_directories(home);
