@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 const bool kRegistered = RegisterComponent<ScrollRect>("ScrollRect");
 
+// Canvas units from the end that still count as at the end.
+constexpr float kAtEndSlack = 0.5f;
+
 float WorldHeight(const RectTransform& rt) {
   Vector2 c[4];
   rt.GetWorldCorners(c);
@@ -63,7 +66,9 @@ float ScrollRect::MaxOffset() const {
 void ScrollRect::SetOffset(float offset) {
   RectTransform* c = content.Get();
   if (!c) return;
-  c->anchoredPosition.y = std::clamp(offset, 0.f, MaxOffset());
+  const float end = MaxOffset();
+  c->anchoredPosition.y = std::clamp(offset, 0.f, end);
+  atEnd_ = end > 0 && c->anchoredPosition.y >= end - kAtEndSlack;
   CullChildren();
 }
 
@@ -148,8 +153,10 @@ void ScrollRect::Update() {
       break;
     }
   }
-  // Keeps the cull right when the list's size changes under it (new items).
-  SetOffset(Offset());
+  // Keeps the cull right when the list's size changes under it (new items,
+  // a new window shape); a list left at its end stays at its end, so its
+  // last row does not slip below a viewport that got shorter.
+  SetOffset(atEnd_ && !dragging_ ? MaxOffset() : Offset());
 }
 
 void ScrollRect::OnDisable() {

@@ -43,6 +43,7 @@ class ScrollRect : public Component {
   bool dragging_ = false;
   float startOffset_ = 0;
   float startWorldY_ = 0;
+  bool atEnd_ = false;  // the last offset set was the end
 };
 
 }  // namespace engine

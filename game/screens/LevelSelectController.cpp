@@ -70,13 +70,23 @@ void LevelSelectController::Init(const InitParams&) {
   if (count < 1) engine::Log::Error("LevelSelect: the flow manager knows no levels; the grid is empty");
   if (count != TileCount()) BuildTiles(std::max(count, 0));
   RefreshTiles();
-  // Opens with the level on screen in view.
-  if (engine::ScrollRect* list = List.Get()) {
-    list->SetOffset(0);
-    const int playing = GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 1;
-    if (engine::Button* tile = Tile(playing)) list->ScrollIntoView(*tile->gameObject()->rectTransform());
-  }
+  ShowRowOf(GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 1);
   if (PopupAnimController* anim = Anim.Get()) anim->Open({}, 0);
+}
+
+// Opens with the level on screen in view, its row whole with the padding
+// below it (the last row: the list's end). Worked out in the grid's own
+// canvas units: the box may still be at scale 0 from its last closing,
+// when world sizes say nothing.
+void LevelSelectController::ShowRowOf(int level) {
+  engine::ScrollRect* list = List.Get();
+  if (!list) return;
+  list->SetOffset(0);
+  const engine::RectTransform* view = list->gameObject()->rectTransform();
+  if (!view || level < 1 || level > TileCount()) return;
+  const int row = (level - 1) / std::max(columns, 1);
+  const float rowBottom = kListPadding + row * (tileSize + tileSpacing) + tileSize;
+  list->SetOffset(rowBottom + kListPadding - view->rect().height);
 }
 
 engine::Button* LevelSelectController::Tile(int level) const {

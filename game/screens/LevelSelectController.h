@@ -57,6 +57,7 @@ class LevelSelectController : public BaseUIMenu {
  private:
   void BuildTiles(int count);
   void RefreshTiles();
+  void ShowRowOf(int level);
   void Refuse(int level);
   void CloseThen(std::function<void()> after);
 

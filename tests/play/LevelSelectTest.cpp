@@ -4,6 +4,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -161,5 +162,99 @@ TEST_F(LevelSelect, KeysReachTilesBeyondTheWindowAndPlayThem) {
   StepSeconds(0.6f);
   EXPECT_EQ(LevelIndex(), 5);
 }
+
+// The grid on the shapes players hold, with sixty-two levels: scrolled to
+// its end by a drag, opened on a level of its last row, and after the
+// window changes shape, the last row shows whole inside the list, clear of
+// the header and the footer.
+struct GridShape {
+  const char* name;
+  int width, height;
+};
+
+class LevelSelectShape : public ToolsBoot, public ::testing::WithParamInterface<GridShape> {
+ protected:
+  void SetUp() override {
+    engine::SetWindowSize(GetParam().width, GetParam().height);
+    ToolsBoot::SetUp();
+  }
+  void TearDown() override {
+    ToolsBoot::TearDown();
+    engine::SetWindowSize(0, 0);
+  }
+
+  LevelSelectController* Open() {
+    EXPECT_TRUE(Press("Top/LevelBadge"));
+    StepSeconds(0.6f);
+    return dynamic_cast<LevelSelectController*>(CanvasManager::Ins->GetLoadedUI(UIConfig::LevelSelect));
+  }
+
+  static engine::Rect Bounds(const engine::GameObject& go) { return go.rectTransform()->WorldBounds(); }
+
+  // Every tile of the last row lies wholly inside the list's window, and
+  // nothing drawn above the list (header, footer) covers it.
+  void ExpectLastRowWhole(LevelSelectController& screen, const std::string& when) {
+    const engine::Rect view = Bounds(*screen.List->gameObject());
+    const engine::Rect header = Bounds(*screen.gameObject()->Find("Box/Header"));
+    const engine::Rect footer = Bounds(*screen.gameObject()->Find("Box/Footer"));
+    const int first = (kLevels - 1) / screen.columns * screen.columns + 1;
+    for (int level = first; level <= kLevels; ++level) {
+      engine::Button* tile = screen.Tile(level);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_TRUE(tile->gameObject()->activeInHierarchy()) << when << ": tile " << level;
+      const engine::Rect t = Bounds(*tile->gameObject());
+      EXPECT_GE(t.y, view.y - 1e-3f) << when << ": tile " << level << " cut at the list's bottom";
+      EXPECT_LE(t.y + t.height, view.y + view.height + 1e-3f) << when << ": tile " << level;
+      EXPECT_GE(t.y, footer.y + footer.height - 1e-3f) << when << ": tile " << level << " under the footer";
+      EXPECT_LE(t.y + t.height, header.y + 1e-3f) << when << ": tile " << level << " under the header";
+    }
+  }
+
+  static constexpr int kLevels = 62;
+};
+
+TEST_P(LevelSelectShape, TheLastRowShowsWholeAtTheEnd) {
+  engine::Prefs::SetInt("CurLevel", kLevels);
+  engine::Prefs::SetInt("CurPlayingLevel", kLevels);
+  BootToGameplay(kLevels, [] { DynamicDataManager::Ins->totalLevelNum = kLevels; });
+  ASSERT_EQ(LevelIndex(), kLevels);
+
+  // Opened on the last level, the grid shows its row; again after a close.
+  for (const char* when : {"first open", "second open"}) {
+    LevelSelectController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ExpectLastRowWhole(*screen, when);
+    screen->OnCloseButtonClick();
+    StepSeconds(0.7f);
+  }
+
+  // Dragged from the top to past the end.
+  GoTo("1");
+  LevelSelectController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  engine::ScrollRect* list = screen->List.Get();
+  EXPECT_FLOAT_EQ(list->Offset(), 0);
+  const engine::Rect view = Bounds(*list->gameObject());
+  const engine::Vector2 start{view.x + view.width / 2, view.y + view.height * 0.2f};
+  Down(start);
+  for (int i = 1; i <= 40; ++i) Move(start + engine::Vector2{0, 0.4f * i});
+  Up(start + engine::Vector2{0, 16});
+  Step(2);
+  EXPECT_FLOAT_EQ(list->Offset(), list->MaxOffset());
+  ExpectLastRowWhole(*screen, "dragged to the end");
+
+  // The window changes shape while the list is at its end: it stays at its end.
+  for (const GridShape other : {GridShape{"shorter", GetParam().width, GetParam().width * 4 / 3},
+                                GridShape{"taller", GetParam().width, GetParam().width * 20 / 9}}) {
+    engine::SetWindowSize(other.width, other.height);
+    Step(3);
+    ExpectLastRowWhole(*screen, std::string("resized ") + other.name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelSelectShape,
+                         ::testing::Values(GridShape{"Tablet3x4", 600, 800}, GridShape{"Phone9x16", 450, 800},
+                                           GridShape{"Tall9x20", 576, 1280}),
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
