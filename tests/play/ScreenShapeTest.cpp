@@ -348,3 +348,63 @@ TEST_F(TallPhone, AMoveInLevelUnitsWins) {
 }
 
 }  // namespace
+
+// A window resized while the game runs lays the screen out as a fresh start
+// at the new size does: the picture, the question and the bar in the same
+// places, with the banner up.
+class ResizedWindow : public ToolsBoot {
+ protected:
+  void TearDown() override {
+    ToolsBoot::TearDown();
+    RestoreWindow();
+  }
+  struct Layout {
+    Rect card, question, bar, hint;
+  };
+  Layout LayoutNow() {
+    const auto ui = [](const std::string& path) {
+      engine::GameObject* go = GameplayUIController::Ins->gameObject()->Find(path);
+      EXPECT_NE(go, nullptr) << path;
+      return go ? go->rectTransform()->WorldBounds() : Rect{};
+    };
+    Layout l;
+    EXPECT_TRUE(LevelSpace::CardWorldRect(*GameplayManager::Ins->curLevel.Get(), l.card));
+    l.question = ui("Top/CommentPanel");
+    l.bar = ui("Bottom/ProgressBar");
+    l.hint = ui("Bottom/HintButton");
+    return l;
+  }
+  Layout BootAndSettle(int width, int height) {
+    engine::SetWindowSize(width, height);
+    engine::AdNetwork::Configure({});
+    BootToLevel(5);
+    EXPECT_TRUE(StepUntil([] { return engine::Screen::bannerHeight > 0; }, 4)) << "no banner came up";
+    Step(2);
+    return LayoutNow();
+  }
+};
+
+TEST_F(ResizedWindow, PlacesThePictureAsAFreshStartAtThatSize) {
+  const Layout fresh = BootAndSettle(360, 900);
+  const std::string shots = (std::filesystem::path(TR_BUILD_DIR) / "test-shots").string();
+  std::filesystem::create_directories(shots);
+  engine::SaveScreenshot(shots + "/level5_fresh_360x900.png");
+  ToolsBoot::TearDown();
+  ToolsBoot::SetUp();
+
+  BootAndSettle(450, 800);
+  engine::SetWindowSize(360, 900);
+  Step(3);
+  engine::SaveScreenshot(shots + "/level5_resized_to_360x900.png");
+  const Layout resized = LayoutNow();
+  const auto same = [](const char* what, const Rect& a, const Rect& b) {
+    EXPECT_NEAR(a.x, b.x, 0.01f) << what;
+    EXPECT_NEAR(a.y, b.y, 0.01f) << what;
+    EXPECT_NEAR(a.width, b.width, 0.01f) << what;
+    EXPECT_NEAR(a.height, b.height, 0.01f) << what;
+  };
+  same("picture", resized.card, fresh.card);
+  same("question", resized.question, fresh.question);
+  same("bar", resized.bar, fresh.bar);
+  same("hint button", resized.hint, fresh.hint);
+}
