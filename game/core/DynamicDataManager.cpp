@@ -9,6 +9,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/PlayRecord.h"
 
 namespace {
 
@@ -111,9 +112,10 @@ void DynamicDataManager::ReadProgress() {
 void DynamicDataManager::Start() {
   CheckLevelCount();
   if (launch.resetProgress) {
-    engine::Log::Info("Progress reset: CurLevel and CurPlayingLevel cleared");
+    engine::Log::Info("Progress reset: CurLevel, CurPlayingLevel and the play record cleared");
     engine::Prefs::DeleteKey(kCurLevelKey);
     engine::Prefs::DeleteKey(kCurPlayingLevelKey);
+    PlayRecord::Forget();
   }
   if (isSetStartLevel) {
     SetCurLevel(startLevel);

@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/res/Resources.h"
 #include "game/core/DynamicDataManager.h"
+#include "game/core/PlayRecord.h"
 #include "game/services/sound/SoundManager.h"
 
 namespace {
@@ -177,7 +178,7 @@ void GameplayManager::AnnounceWin() {
   if (Win.HasSubscribers()) Win.Raise();
 }
 
-void GameplayManager::StoreProgress() {
+void GameplayManager::StoreProgress(bool skipped) {
   DynamicDataManager* data = DynamicDataManager::Ins;
   if (!data) {
     engine::Log::Error("GameplayManager: no DynamicDataManager; the win of level " +
@@ -189,6 +190,7 @@ void GameplayManager::StoreProgress() {
   engine::Prefs::Batch batch;
   data->SetCurLevel(curLevelIndex + 1);
   data->SetCurPlayingLevel(curLevelIndex + 1);
+  if (PlayRecord* record = PlayRecord::Ins) record->NotePassed(curLevelIndex, skipped);
   batch.Commit();
   engine::Log::Info("Progress saved: CurLevel " + std::to_string(data->CurLevel()) + ", CurPlayingLevel " +
                     std::to_string(data->CurPlayingLevel()));
@@ -218,7 +220,7 @@ void GameplayManager::SkipLevel() {
     return;
   }
   IsWin = true;
-  StoreProgress();
+  StoreProgress(true);
   engine::Analytics::LogEvent("skip_level_" + std::to_string(curLevelIndex));
   level->OnLevelEnd();
   AnnounceWin();

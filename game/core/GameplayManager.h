@@ -112,8 +112,9 @@ class GameplayManager : public engine::Component {
   void RecordWin();
   // What a real win and a declared one share: sound, tools stopped, Win.
   void AnnounceWin();
-  // CurLevel and CurPlayingLevel to the next level, in one save.
-  void StoreProgress();
+  // CurLevel and CurPlayingLevel to the next level, with the play record's
+  // note of the level passed (solved, or skipped), in one save.
+  void StoreProgress(bool skipped = false);
 
   int playedLevel = 0;
   InputLock rateLock_;              // the buttons wait for a rate prompt on its way

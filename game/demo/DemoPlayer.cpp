@@ -15,6 +15,7 @@
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/checker/LevelChecker.h"
+#include "game/screens/FinaleController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 #include "game/ui/CanvasManager.h"
@@ -116,7 +117,12 @@ bool DemoPlayer::ClosePopupWhenDue() {
   popupTime_ += engine::Time::deltaTime;
   if (popupTime_ >= kPopupSeconds) {
     popupTime_ = 0;
-    CanvasManager::Ins->CloseUI(popup);
+    // The finale's way on is "Play again"; closing it would leave the last
+    // level won with nothing to press.
+    if (dynamic_cast<FinaleController*>(popup))
+      popup->OnBackClick();
+    else
+      CanvasManager::Ins->CloseUI(popup);
   }
   return true;
 }

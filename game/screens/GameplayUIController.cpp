@@ -22,6 +22,7 @@
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/PlayRecord.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
 #include "game/levels/LevelReactions.h"
@@ -347,6 +348,25 @@ void GameplayUIController::OnNextButtonClick() {
   GameplayManager* manager = GameplayManager::Ins;
   if (!manager) return;
   if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
+  // After the last riddle the finale sums the game up; its "Play again"
+  // comes back here through PlayAgain.
+  // Without its screen, on to level 1 as before.
+  if (CanvasManager* screens = CanvasManager::Ins;
+      screens && manager->IsWin && manager->curLevelIndex >= manager->LevelCount()) {
+    screens->OpenUI(UIConfig::Finale, {}, UIConfig::kTopIndex);
+    const BaseUIMenu* finale = screens->GetLoadedUI(UIConfig::Finale);
+    if (finale && finale->gameObject()->activeInHierarchy()) return;
+  }
+  GoToNextLevel();
+}
+
+void GameplayUIController::PlayAgain() {
+  if (IsAnimRuning || !GameplayManager::Ins) return;
+  GoToNextLevel();
+}
+
+void GameplayUIController::GoToNextLevel() {
+  GameplayManager* manager = GameplayManager::Ins;
   ReturnTutorialHand();
   manager->NextLevel();
   ClearWinMarks();
@@ -433,10 +453,12 @@ void GameplayUIController::OnHintButtonClick() {
     HideTutorialHand();
     SetShown(HintButton, false);
     level->OnUseHint();
+    if (PlayRecord::Ins) PlayRecord::Ins->CountHint();
     return;
   }
   if (!AdController::Ins) {
     level->OnUseHint();
+    if (PlayRecord::Ins) PlayRecord::Ins->CountHint();
     SetShown(HintButton, false);
     SetShown(HintHand, false);
     return;
@@ -485,6 +507,7 @@ void GameplayUIController::HideNotice() {
 void GameplayUIController::GiveBoughtHint() {
   BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
   if (level) level->OnUseHint();
+  if (level && PlayRecord::Ins) PlayRecord::Ins->CountHint();
   SetShown(HintButton, false);
   SetShown(HintHand, false);
   numLevelPlayShowHand = 0;

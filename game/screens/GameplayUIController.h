@@ -66,6 +66,9 @@ class GameplayUIController : public BaseUIMenu {
   // logs that it has no such screen and nothing opens.
   void OnSettingButtonClick();
   void OnNextButtonClick();
+  // The finale's "Play again": on from the last level to level 1, as Next
+  // would go, with the progress and the record kept.
+  void PlayAgain();
   void OnPreLevelButtonClick();
   void OnReplayLevelButtonClick();
   void OnGoToLevelButtonClick();
@@ -131,6 +134,7 @@ class GameplayUIController : public BaseUIMenu {
   void HideTutorialHand();
   void StartTutorial();
   void FinishLevelChange(bool countHintHand);
+  void GoToNextLevel();
   void OnLevelCreated();
   void GiveBoughtHint();
   // Puts the failure mark where the attempt ended (unknown: the middle of

@@ -10,6 +10,7 @@ struct UIConfig {
   static inline const std::string Rate = "Rate";
   static inline const std::string Quit = "Quit";                // asks before the game closes (Escape)
   static inline const std::string LevelSelect = "LevelSelect";  // the grid of levels, from the level badge
+  static inline const std::string Finale = "Finale";  // the whole game summed up, after the last level
 
   static inline const std::string UIPath = "UI/";
 

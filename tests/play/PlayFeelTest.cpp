@@ -24,7 +24,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/Par.h"
-#include "game/screens/AllSolvedBanner.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/QuitPopupController.h"
@@ -270,36 +269,6 @@ TEST_F(LevelStart, EscapeClosesAPopupOrAsksBeforeQuitting) {
   ASSERT_TRUE(box->QuitButton->Press());
   EXPECT_TRUE(engine::Engine::Get().quitRequested());
   EXPECT_EQ(LevelIndex(), 1);  // nothing else moved
-}
-
-TEST_F(LevelStart, TheWayRoundAfterTheLastRiddleIsAnnounced) {
-  BootToGameplay();
-  auto* banner =
-      GameplayUIController::Ins->gameObject()->Find("AllSolvedBanner")->GetComponent<AllSolvedBanner>();
-  ASSERT_NE(banner, nullptr);
-  GoTo("12");
-  WinAndWait();
-  EXPECT_FALSE(banner->IsShown());
-  Press("Bottom/NextButton");
-  EXPECT_EQ(LevelIndex(), 1);
-  ASSERT_TRUE(banner->IsShown());
-  engine::GameObject* label = GameplayUIController::Ins->gameObject()->Find("AllSolvedBanner/Box/Label");
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->GetComponent<engine::Text>()->text, "All riddles solved! From the top");
-  // No lesson on the way round: no tutorial hand, and the hint button is there.
-  EXPECT_FALSE(GameplayUIController::Ins->TutorialHand->gameObject()->activeSelf());
-  EXPECT_TRUE(Shown("Bottom/HintButton"));
-  StepSeconds(3.f);
-  EXPECT_FALSE(banner->IsShown());
-
-  // Any other way to level 1 says nothing.
-  GoTo("1");
-  EXPECT_FALSE(banner->IsShown());
-  GoTo("11");
-  WinAndWait();
-  Press("Bottom/NextButton");
-  EXPECT_EQ(LevelIndex(), 12);
-  EXPECT_FALSE(banner->IsShown());
 }
 
 }  // namespace

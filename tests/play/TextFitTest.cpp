@@ -12,6 +12,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -143,8 +144,12 @@ TEST_P(TextFit, EveryStoredScreenAndPopupInBothLanguages) {
   GameplayManager::Ins->CheatWin();
   ASSERT_TRUE(StepUntil([this] { return Shown("Bottom/NextButton"); }, 6));
   CheckEveryWay("gameplay won");
+  // The finale with the widest numbers a long game gives.
+  engine::Prefs::SetInt("HintsUsed", 9999);
+  engine::Prefs::SetInt("SkipsUsed", 9999);
+  engine::Prefs::SetInt("SecondsPlayed", 99 * 3600 + 59 * 60);
   for (const std::string& popup :
-       {UIConfig::Setting, UIConfig::Rate, UIConfig::Quit, UIConfig::LevelSelect}) {
+       {UIConfig::Setting, UIConfig::Rate, UIConfig::Quit, UIConfig::LevelSelect, UIConfig::Finale}) {
     CanvasManager::Ins->OpenUI(popup, {1}, UIConfig::kTopIndex);
     StepSeconds(1);
     CheckEveryWay(popup);

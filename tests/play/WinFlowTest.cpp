@@ -11,12 +11,15 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/screens/FinaleController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/UIConfig.h"
 #include "tests/play/GameBoot.h"
 
 namespace {
@@ -115,7 +118,12 @@ TEST_F(WinFlow, WinningTheLastLevelResumesAtTheFirst) {
   WinAndWait();
   EXPECT_EQ(engine::Prefs::GetInt("CurLevel"), 12);
   EXPECT_EQ(engine::Prefs::GetInt("CurPlayingLevel"), 1);
-  ASSERT_TRUE(Press("Bottom/NextButton"));
+  ASSERT_TRUE(Press("Bottom/NextButton"));  // the finale comes first
+  StepSeconds(0.6f);
+  EXPECT_EQ(LevelIndex(), 12);
+  auto* finale = dynamic_cast<FinaleController*>(CanvasManager::Ins->GetLoadedUI(UIConfig::Finale));
+  ASSERT_TRUE(finale && finale->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(finale->PlayAgainButton->Press());
   EXPECT_EQ(LevelIndex(), 1);
   EXPECT_EQ(GameplayUIController::Ins->LevelText->text, "LEVEL 1");
 }
