@@ -126,7 +126,7 @@ TEST_F(GameplayScreen, TutorialStartsOnTheTeachingLevels) {
 // level it opens.
 TEST_F(GameplayScreen, HintHandComesBackEveryFourthNextPress) {
   engine::Prefs::SetInt("CurPlayingLevel", 5);
-  BootToGameplay();
+  BootToGameplay(13);  // eight Nexts from 5 stop short of the last level and its finale
   std::string pattern;
   for (int press = 1; press <= 8; ++press) {
     WinAndWait();
