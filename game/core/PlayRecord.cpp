@@ -137,7 +137,8 @@ PlayRecord::Totals PlayRecord::Read() const {
     if (level <= t.levels) ++t.solved;
   t.hints = StoredCount(kHintsKey);
   t.skips = StoredCount(kSkipsKey);
-  const long long seconds = static_cast<long long>(StoredCount(kSecondsKey)) + static_cast<int>(unsavedSeconds_);
+  const long long seconds =
+      static_cast<long long>(StoredCount(kSecondsKey)) + static_cast<int>(unsavedSeconds_);
   t.seconds = static_cast<int>(std::min<long long>(seconds, INT_MAX));
   return t;
 }

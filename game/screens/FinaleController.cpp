@@ -32,7 +32,8 @@ void FinaleController::Fields(engine::FieldVisitor& v) {
 }
 
 void FinaleController::Start() {
-  if (engine::Button* b = PlayAgainButton.Get()) b->onClick.Subscribe(this, [this] { OnPlayAgainButtonClick(); });
+  if (engine::Button* b = PlayAgainButton.Get())
+    b->onClick.Subscribe(this, [this] { OnPlayAgainButtonClick(); });
   // The numbers follow a change of language while the box is up.
   Strings::Changed().Subscribe(this, [this] { Refresh(); });
 }
@@ -55,8 +56,8 @@ std::string FinaleController::DurationText(int seconds) {
 void FinaleController::Refresh() {
   if (!PlayRecord::Ins) engine::Log::Error("FinaleController: no PlayRecord; the finale shows no numbers");
   const PlayRecord::Totals t = PlayRecord::Ins ? PlayRecord::Ins->Read() : PlayRecord::Totals{};
-  SetText(SolvedText,
-          Strings::Format("finale.solved.value", {std::to_string(t.solved), std::to_string(t.levels)}, "{0} of {1}"));
+  SetText(SolvedText, Strings::Format("finale.solved.value",
+                                      {std::to_string(t.solved), std::to_string(t.levels)}, "{0} of {1}"));
   SetText(HintsText, std::to_string(t.hints));
   SetText(SkipsText, std::to_string(t.skips));
   SetText(TimeText, DurationText(t.seconds));

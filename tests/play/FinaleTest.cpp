@@ -38,7 +38,8 @@ class Finale : public ToolsBoot {
   }
   // Waits out the win presentation and presses Next.
   void NextAfterWin() {
-    ASSERT_TRUE(StepUntil([this] { return GameBoot::Shown("Bottom/NextButton"); }, 8)) << "no Next after the win";
+    ASSERT_TRUE(StepUntil([this] { return GameBoot::Shown("Bottom/NextButton"); }, 8))
+        << "no Next after the win";
     ASSERT_TRUE(Press("Bottom/NextButton"));
     StepSeconds(0.7f);
   }

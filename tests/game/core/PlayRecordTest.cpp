@@ -1,8 +1,7 @@
 // The play record's stored level lists and the finale's time text.
-#include "game/core/PlayRecord.h"
-
 #include <gtest/gtest.h>
 
+#include "game/core/PlayRecord.h"
 #include "game/screens/FinaleController.h"
 
 namespace {
@@ -34,9 +33,9 @@ TEST(PlayRecord, TimePlayedReadsInSecondsMinutesOrHours) {
     int seconds;
     const char* shown;
   };
-  const Case cases[] = {{-5, "0 s"},         {0, "0 s"},          {59, "59 s"},
-                        {60, "1 min"},       {3599, "59 min"},    {3600, "1 h 00 min"},
-                        {3725, "1 h 02 min"}, {360000, "100 h 00 min"}};
+  const Case cases[] = {
+      {-5, "0 s"},      {0, "0 s"},           {59, "59 s"},         {60, "1 min"},
+      {3599, "59 min"}, {3600, "1 h 00 min"}, {3725, "1 h 02 min"}, {360000, "100 h 00 min"}};
   for (const Case& c : cases) EXPECT_EQ(FinaleController::DurationText(c.seconds), c.shown) << c.seconds;
 }
 
