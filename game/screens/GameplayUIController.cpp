@@ -651,6 +651,8 @@ void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
 void GameplayUIController::FlashLoseMark() {
   GameplayManager* manager = GameplayManager::Ins;
   const BaseLevelController* live = manager ? manager->curLevel.Get() : nullptr;
+  // Every failure, a reaction too, points the player to the hint.
+  SetShown(HintHand, true);
   // A reaction of the level's own answers this attempt with its line; a
   // mark would cover it. With shape marks on, the line's box wears the
   // failure's shape.

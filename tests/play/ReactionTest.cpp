@@ -89,6 +89,8 @@ TEST_F(Reactions_, SunOnTheOwlMakesItSweatThenTheLevelWaitsAgain) {
   ASSERT_NE(reactions, nullptr);
   EXPECT_EQ(reactions->PlayedCount(0), 1);
   EXPECT_EQ(failed, 1);
+  EXPECT_TRUE(GameplayManager::Ins->HintHand->activeSelf())
+      << "a reaction points to the hint like any failure";
   const auto* anim = Level()->gameObject()->GetComponentInChildren<engine::CharacterAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(anim->currentAnimation(), kSweat);
