@@ -1,9 +1,11 @@
 // Every way an attempt fails, on the first shipped level of each kind that
 // teaches nothing, is answered the same way: one failed-attempt event, the
-// failure mark still up 0.6 s later where the attempt ended (inside the
-// picture, clear of the question and the bar), the kind's cue (or the
-// level's own) in the player's language under it, and the hint button
-// still on offer. A lens that rests on nothing is no failure at all.
+// hint hand, the failure mark still up 0.6 s later where the attempt ended
+// (inside the picture, clear of the question and the bar), the kind's cue
+// (or the level's own) in the player's language under it, and the hint
+// button still on offer; or, for an attempt the level has a reaction to,
+// the reaction's line and no mark. A lens that rests on nothing is no
+// failure at all.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
@@ -149,6 +152,14 @@ class FailedAttempt : public ToolsBoot {
     return Strings::Get(kind.failureCue, kind.failureCueText);
   }
 
+  // The reaction of the live level that played, or -1.
+  int Reacted() const {
+    const LevelReactions* reactions = Reactions::Of(*Level());
+    for (size_t i = 0; reactions && i < reactions->reactions.size(); ++i)
+      if (reactions->PlayedCount(i) > 0) return static_cast<int>(i);
+    return -1;
+  }
+
   // Plays `gesture` on level `number` afresh and checks what the player sees.
   void ExpectAnsweredAlike(int number, const CheckGesture& gesture) {
     GoToLevel(number);
@@ -158,8 +169,20 @@ class FailedAttempt : public ToolsBoot {
     ASSERT_TRUE(levelcheck::PlayGesture(gesture));
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(GameplayManager::Ins->IsWin);
-    levelcheck::StepFrames(36 - 2);  // 0.6 s after the lift
     const GameplayUIController& screen = *GameplayUIController::Ins;
+    EXPECT_TRUE(GameplayManager::Ins->HintHand->activeSelf());
+    // A failure the level has a reaction to is answered by it: its line,
+    // and no mark over its clip.
+    if (const int reaction = Reacted(); reaction >= 0) {
+      const std::string line = Reactions::LineOf(Reactions::Of(*Level())->reactions[reaction]);
+      if (!line.empty()) {
+        EXPECT_EQ(screen.Notice->text, line);
+      }
+      EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy());
+      EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
+      return;
+    }
+    levelcheck::StepFrames(36 - 2);  // 0.6 s after the lift
     EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
     ASSERT_TRUE(screen.FailMark->gameObject()->activeInHierarchy());
     EXPECT_NEAR(screen.FailMark->transform()->localScale().x, 1.f, 0.01f) << "popped up in full";
