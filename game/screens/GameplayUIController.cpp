@@ -71,6 +71,8 @@ constexpr float kFailMarkPopSeconds = 0.25f;
 constexpr float kFailMarkSeconds = 1.6f;
 // Canvas units between the mark and its cue box.
 constexpr float kFailCueGap = 6;
+// Canvas units a reaction line's badge reaches down over its box's edge.
+constexpr float kReactionMarkDip = 12;
 constexpr int kNextPressesPerHintHand = 4;
 constexpr float kNoticeSeconds = 2.5f;
 
@@ -695,11 +697,12 @@ void GameplayUIController::ShowReactionMark() {
   const engine::RectTransform* boxRect = box->rectTransform();
   if (!box->activeInHierarchy() || !boxRect) return;
   SetShown(ReactionMark, true);
-  // On the box's top left corner, inside its rounded end.
+  // Sitting on the box's top left corner, clear of its line.
   const engine::Rect bounds = boxRect->WorldBounds();
   const engine::Rect own = badge->rectTransform()->WorldBounds();
-  badge->transform()->SetPosition(
-      {bounds.x + own.width / 2, bounds.y + bounds.height, badge->transform()->position().z});
+  const float dip = kReactionMarkDip / engine::Screen::kUnitsPerWorldUnit;
+  badge->transform()->SetPosition({bounds.x + own.width / 2, bounds.y + bounds.height + own.height / 2 - dip,
+                                   badge->transform()->position().z});
   engine::CancelInvoke(this, "HideFailMark");
   engine::Invoke(this, "HideFailMark", kFailMarkSeconds);
 }

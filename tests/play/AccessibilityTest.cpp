@@ -185,7 +185,8 @@ TEST_F(Switches, ShapeMarksMarkTheFailureTheReactionTheBarAndTheSolvedTiles) {
       const engine::Rect box =
           screen.Notice->transform()->parent()->gameObject()->rectTransform()->WorldBounds();
       const engine::Vector2 badge = screen.ReactionMark->rectTransform()->WorldBounds().Center();
-      EXPECT_TRUE(box.Contains(badge) || std::abs(badge.y - (box.y + box.height)) < 1e-3f);
+      EXPECT_NEAR(badge.x, box.x + screen.ReactionMark->rectTransform()->WorldBounds().width / 2, 1e-3f);
+      EXPECT_GT(badge.y, box.y + box.height);
       EXPECT_EQ(screen.ReactionMark->sprite, "ui/fail_shape");
     }
 
