@@ -31,13 +31,13 @@ engine::RectTransform* LevelMoveItemController::rectTransform() const {
 void LevelMoveItemController::Awake() {
   // Home is taken again on Start; this covers a slide asked for before the
   // item's first frame.
-  if (const engine::RectTransform* rect = rectTransform()) FirstPos = rect->anchoredPosition;
+  if (const engine::RectTransform* rect = rectTransform()) PickUpPos = FirstPos = rect->anchoredPosition;
 }
 
 void LevelMoveItemController::Start() {
   if (UseChangeSprite) ShowSprite(OriginalSprite);
   if (const engine::RectTransform* rect = rectTransform())
-    FirstPos = rect->anchoredPosition;
+    PickUpPos = FirstPos = rect->anchoredPosition;
   else
     engine::Log::Error("LevelMoveItemController on " + gameObject()->Path() +
                        ": the item has no rect transform; it cannot be dragged or sent home");
@@ -71,6 +71,12 @@ void LevelMoveItemController::OnSelectItem() {
   if (UseChangeSprite) ShowSprite(MoveSprite);
   MoveBackTween.Kill();
   MoveBackTween = {};
+  if (const engine::RectTransform* rect = rectTransform()) PickUpPos = rect->anchoredPosition;
+}
+
+bool LevelMoveItemController::MovedSincePickUp() const {
+  const engine::RectTransform* rect = rectTransform();
+  return rect && engine::Vector2::Distance(rect->anchoredPosition, PickUpPos) >= kMinDropDistance;
 }
 
 void LevelMoveItemController::MoveBackToFirstPos() {

@@ -20,6 +20,8 @@ class LevelMoveItemController : public engine::Component {
  public:
   // Canvas units per second of the slide home.
   static constexpr float kMoveBackSpeed = 1000.f;
+  // A drop nearer than this to the pick-up, canvas units, is no attempt.
+  static constexpr float kMinDropDistance = 40.f;
 
   bool UseChangeSprite = false;             // MoveSprite while dragged, OriginalSprite at rest
   engine::Handle<engine::Image> mainImage;  // the item's picture; needed with UseChangeSprite
@@ -37,6 +39,9 @@ class LevelMoveItemController : public engine::Component {
 
   engine::RectTransform* rectTransform() const;
   engine::Vector2 firstPos() const { return FirstPos; }
+  // Whether the item now lies far enough from where this drag picked it up
+  // for its drop to be an attempt (a tap or a jiggle puts it back).
+  bool MovedSincePickUp() const;
   bool IsSlidingHome() const { return MoveBackTween.IsActive(); }
 
   void Fields(engine::FieldVisitor& v) override;
@@ -51,5 +56,6 @@ class LevelMoveItemController : public engine::Component {
   void OnArrivedHome();
 
   engine::Vector2 FirstPos;     // anchored position at level start, canvas units
+  engine::Vector2 PickUpPos;    // anchored position when last picked up (else FirstPos), canvas units
   engine::Tween MoveBackTween;  // the running slide home, if any
 };

@@ -129,14 +129,24 @@ void MoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
       return;
     }
   }
-  // A wrong attempt the level answers with a reaction of its own: on the
+  // A wrong attempt the level answers with a reaction of its own: on a real
   // drop, or as soon as it is over a target (where a game over would come).
-  if ((released || p.GetBool(0)) && ReactTo(*item)) return;
+  // A tap that leaves the item where it lay is no attempt.
+  const bool attempt = released ? item->MovedSincePickUp() : p.GetBool(0);
+  if (attempt && ReactTo(*item)) return;
   if (PlacementHolds(p.GetBool(0)) && GameOver) {
     ShowGameOverFor(*item);
+    if (afterCheck) afterCheck(false);
     return;
   }
-  if (released && !IsFreeMove) item->MoveBackToFirstPos();
+  if (!released) return;
+  const bool failed = IsFailedDrop(*item, p.GetBool(0));
+  if (!IsFreeMove) item->MoveBackToFirstPos();
+  if (failed && afterCheck) afterCheck(false);
+}
+
+bool MoveLevelController::IsFailedDrop(const LevelMoveItemController& item, bool overTarget) const {
+  return item.MovedSincePickUp() && (!IsFreeMove || PlacementHolds(overTarget));
 }
 
 bool MoveLevelController::ReactTo(LevelMoveItemController& item) {

@@ -6,6 +6,8 @@
 // the release; a right item solves the level the moment it qualifies, a
 // wrong one shows the game-over picture (when there is one), and a released
 // item that did not solve slides home unless the level is free-moving.
+// A game over and a wrong drop are failed attempts (afterCheck(false)); a
+// reaction answers its attempt itself.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -56,6 +58,10 @@ class MoveLevelController : public BaseLevelController {
  protected:
   // The item qualifies: over a target, or over none on a reversed level.
   bool PlacementHolds(bool overTarget) const { return overTarget != IsReverse; }
+  // Whether a drop that solved nothing is a failed attempt: the item left
+  // where it was picked up, and on a free-moving level, where items may be
+  // laid anywhere, it lies where a right item would have solved.
+  bool IsFailedDrop(const LevelMoveItemController& item, bool overTarget) const;
   // The dragged item of a drag report; an error line when it is missing.
   LevelMoveItemController* ReportedItem(const par& p) const;
   // Euler angles on a flat picture: z turns it, a tilt about x or y squashes

@@ -108,10 +108,12 @@ void MoveMultiSortLevelController::CheckWin(const par& p, AfterCheck afterCheck)
   }
   if (p.GetBool(2)) {
     // Let go on the target out of order: the level's own reaction to that
-    // item, which counts the failed attempt itself.
+    // item, which counts the failed attempt itself. A tap that puts the item
+    // back where it was is no attempt.
     if (p.GetBool(0) && ReactTo(*item)) return;
+    const bool failed = item->MovedSincePickUp();
     item->MoveBackToFirstPos();
-    if (afterCheck) afterCheck(false);
+    if (failed && afterCheck) afterCheck(false);
   }
 }
 

@@ -4,8 +4,9 @@
 // The expected item vanishes the moment it comes over a target and the level
 // moves on a stage: the next picture of ItemSprites and the character's
 // "quest1", "quest2"... Any other item, or the expected one released away
-// from every target, slides home and counts as a failed attempt; an item let
-// go on the target out of order gets the level's reaction to it, if any.
+// from every target, slides home and counts as a failed attempt (a tap that
+// leaves it where it was does not); an item let go on the target out of
+// order gets the level's reaction to it, if any.
 #include <string>
 #include <vector>
 

@@ -80,9 +80,13 @@ void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
     const LevelMovePointController* target = ReportedTarget(p);
     if (!target || target->id != item->ItemId) {
       // Not its own target (or none to compare with): on release the level's
-      // reaction to it there, else back home, free-moving or not. Passing
-      // over another target on the way is no attempt.
-      if (released && !ReactTo(*item)) item->MoveBackToFirstPos();
+      // reaction to it there, else back home, free-moving or not, and a
+      // failed attempt unless it was only tapped. Passing over another
+      // target on the way is no attempt.
+      if (!released || ReactTo(*item)) return;
+      const bool failed = item->MovedSincePickUp();
+      item->MoveBackToFirstPos();
+      if (failed && afterCheck) afterCheck(false);
       return;
     }
     // Placed: the drag ends here and the item can no longer be picked up.
@@ -107,9 +111,13 @@ void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   if ((released || qualifies) && ReactTo(*item)) return;
   if (qualifies && GameOver) {
     ShowGameOverFor(*item);
+    if (afterCheck) afterCheck(false);
     return;
   }
-  if (released && !IsFreeMove) item->MoveBackToFirstPos();
+  if (!released) return;
+  const bool failed = IsFailedDrop(*item, p.GetBool(0));
+  if (!IsFreeMove) item->MoveBackToFirstPos();
+  if (failed && afterCheck) afterCheck(false);
 }
 
 float MultiMoveLevelController::GetNumFillBar(const par&) {

@@ -14,6 +14,7 @@ struct MoveOptions {
   bool remain = false;
   std::string winPos = "[0, 0]";
   std::string cheatWinItem = "";
+  std::string reactions = "";  // the LevelReactions list, when the level has one
 };
 
 std::string MoveJson(const MoveOptions& o) {
@@ -26,7 +27,9 @@ std::string MoveJson(const MoveOptions& o) {
     "Anim": "#Character", "WinPoint": "#Target0", "Hint": "#Hint", "Win": "#Win", "Base": "#Base",)" +
          (o.gameOver ? R"( "GameOver": "#GameOver",)" : "") +
          (o.cheatWinItem.empty() ? "" : R"( "CheatWinItem": "#)" + o.cheatWinItem + R"(",)") +
-         R"( "MoveItem": )" + Refs(kItems) + R"(}],
+         R"( "MoveItem": )" + Refs(kItems) + "}" +
+         (o.reactions.empty() ? "" : R"(, {"type": "LevelReactions", "reactions": )" + o.reactions + "}") +
+         R"(],
   "children": [{"name": "Hint", "transform": {"position": [5, 5]}}, {"name": "Win"}, {"name": "Base"}, {"name": "GameOver"}, )" +
          AnimJson() + TargetsJson(1) + ItemsJson(kItems) + "]}";
 }
@@ -54,47 +57,64 @@ TEST_F(MoveLevel, StartShowsTheItemsAndTheQuestion) {
   EXPECT_EQ(level->Anim->currentAnimation(), "quest");
 }
 
-// Every drag report a single-item level can get, and what it does.
+// Every drag report a single-item level can get, and what it does. A drop
+// that solves nothing is a failed attempt (verdict false), and so is a game
+// over; a tap that leaves the item where it was picked up is not, nor is a
+// drop off every target on a free-moving level, where items may lie anywhere.
 TEST_F(MoveLevel, VerdictTable) {
   enum Report { kOver, kAway, kReleasedOver, kReleasedAway };
+  enum Verdict { kNone, kSolved, kFailed };
   struct Case {
     const char* what;
     MoveOptions options;
     bool rightItem;
     Report report;
-    bool solves;
+    Verdict verdict;
     bool gameOver;
     bool slidesHome;
+    bool tapped = false;  // released where it was picked up
   };
   const MoveOptions reverse{.reverse = true};
   const MoveOptions freeMove{.freeMove = true};
   const MoveOptions noGameOver{.gameOver = false};
+  const MoveOptions freeNoGameOver{.freeMove = true, .gameOver = false};
   const Case cases[] = {
-      {"right item comes over the target while dragged", {}, true, kOver, true, false, false},
-      {"right item dragged away", {}, true, kAway, false, false, false},
-      {"right item released away", {}, true, kReleasedAway, false, false, true},
-      {"right item released away, free-moving", freeMove, true, kReleasedAway, false, false, false},
-      {"reversed: right item leaves every target", reverse, true, kAway, true, false, false},
-      {"reversed: right item released over the target", reverse, true, kReleasedOver, false, false, true},
-      {"wrong item over the target, game over", {}, false, kOver, false, true, false},
-      {"wrong item over the target, no game over", noGameOver, false, kOver, false, false, false},
-      {"wrong item released over the target, no game over", noGameOver, false, kReleasedOver, false, false,
+      {"right item comes over the target while dragged", {}, true, kOver, kSolved, false, false},
+      {"right item dragged away", {}, true, kAway, kNone, false, false},
+      {"right item released away", {}, true, kReleasedAway, kFailed, false, true},
+      {"right item tapped where it lies", {}, true, kReleasedAway, kNone, false, true, true},
+      {"right item released away, free-moving", freeMove, true, kReleasedAway, kNone, false, false},
+      {"reversed: right item leaves every target", reverse, true, kAway, kSolved, false, false},
+      {"reversed: right item released over the target", reverse, true, kReleasedOver, kFailed, false, true},
+      {"reversed: right item tapped on the target", reverse, true, kReleasedOver, kNone, false, true, true},
+      {"wrong item over the target, game over", {}, false, kOver, kFailed, true, false},
+      {"wrong item over the target, no game over", noGameOver, false, kOver, kNone, false, false},
+      {"wrong item released over the target, no game over", noGameOver, false, kReleasedOver, kFailed, false,
        true},
-      {"reversed: wrong item away, game over", reverse, false, kAway, false, true, false},
+      {"wrong item released away, no game over", noGameOver, false, kReleasedAway, kFailed, false, true},
+      {"wrong item tapped, no game over", noGameOver, false, kReleasedAway, kNone, false, true, true},
+      {"wrong item released over the target, free-moving", freeNoGameOver, false, kReleasedOver, kFailed,
+       false, false},
+      {"wrong item released away, free-moving", freeNoGameOver, false, kReleasedAway, kNone, false, false},
+      {"reversed: wrong item away, game over", reverse, false, kAway, kFailed, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MoveLevelController* level = Start(c.options);
     LevelMoveItemController* item = c.rightItem ? key : spoon;
-    item->rectTransform()->anchoredPosition = {300, 300};
+    item->OnSelectItem();
+    if (!c.tapped) item->rectTransform()->anchoredPosition = {300, 300};
     const par report = c.report == kOver           ? Over(item, target)
                        : c.report == kAway         ? Away(item)
                        : c.report == kReleasedOver ? Over(item, target, true)
                                                    : ReleasedAway(item);
     loses.clear();
-    EXPECT_EQ(Check(*level, report), c.solves ? std::vector<bool>{true} : std::vector<bool>{});
-    EXPECT_FLOAT_EQ(level->GetNumFillBar(report), c.solves ? 1.f : 0.f);
-    EXPECT_EQ(Shown(level->Win.Get()), c.solves);
+    const std::vector<bool> expected = c.verdict == kSolved   ? std::vector<bool>{true}
+                                       : c.verdict == kFailed ? std::vector<bool>{false}
+                                                              : std::vector<bool>{};
+    EXPECT_EQ(Check(*level, report), expected);
+    EXPECT_FLOAT_EQ(level->GetNumFillBar(report), c.verdict == kSolved ? 1.f : 0.f);
+    EXPECT_EQ(Shown(level->Win.Get()), c.verdict == kSolved);
     EXPECT_EQ(level->IsShowingGameOver(), c.gameOver);
     EXPECT_EQ(loses.size(), c.gameOver ? 1u : 0u);
     EXPECT_EQ(item->IsMoving, c.slidesHome);
@@ -106,7 +126,7 @@ TEST_F(MoveLevel, VerdictTable) {
 TEST_F(MoveLevel, WrongItemGameOverBlocksInputThenTheItemSlidesHome) {
   MoveLevelController* level = Start({});
   spoon->rectTransform()->anchoredPosition = {-100, 500};  // 500 units from home
-  EXPECT_TRUE(Check(*level, Over(spoon, target)).empty());
+  EXPECT_EQ(Check(*level, Over(spoon, target)), std::vector<bool>{false});
   ASSERT_EQ(loses, std::vector<float>{1.5f});
   EXPECT_FALSE(player->IsPlaying);
   EXPECT_FALSE(player->IsTouched);
@@ -126,6 +146,22 @@ TEST_F(MoveLevel, WrongItemGameOverBlocksInputThenTheItemSlidesHome) {
   Step(30);  // 500 units at 1000 a second
   EXPECT_FALSE(spoon->IsMoving);
   EXPECT_EQ(spoon->rectTransform()->anchoredPosition, engine::Vector2(-100, 0));
+}
+
+// A wrong drop the level reacts to is answered by the reaction alone: one
+// failed attempt, raised by the reaction, and no verdict or game over on top.
+TEST_F(MoveLevel, AReactionAnswersItsDropOnce) {
+  MoveLevelController* level = Start({.reactions = R"([{"item": "Spoon", "play": "end"}])"});
+  int failed = 0;
+  manager->Failed.Subscribe([&failed] { ++failed; });
+  spoon->OnSelectItem();
+  spoon->rectTransform()->anchoredPosition = {0, 300};
+  EXPECT_TRUE(Check(*level, Over(spoon, target, true)).empty());
+  EXPECT_EQ(failed, 1);
+  EXPECT_FALSE(level->IsShowingGameOver());
+  EXPECT_TRUE(loses.empty());
+  EXPECT_TRUE(spoon->IsMoving);
+  EXPECT_EQ(level->Anim->currentAnimation(), "end");
 }
 
 TEST_F(MoveLevel, CheatWinDuringGameOverKeepsTheToolsStopped) {

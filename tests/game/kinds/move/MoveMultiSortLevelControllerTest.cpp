@@ -63,28 +63,43 @@ TEST_F(MultiSortLevel, InOrderEachItemMovesTheStageOn) {
   EXPECT_EQ(engine::Log::CapturedErrors("MoveMultiSortLevelController"), 0);
 }
 
-TEST_F(MultiSortLevel, OutOfOrderDoesNothingWhileDraggedAndFailsOnRelease) {
-  MoveMultiSortLevelController* level = Start();
-  items[1]->rectTransform()->anchoredPosition = {600, 600};
-  EXPECT_TRUE(Check(*level, Over(items[1], target)).empty());
-  EXPECT_TRUE(Shown(items[1]));
-  EXPECT_FALSE(items[1]->IsMoving);
-  EXPECT_EQ(Check(*level, Over(items[1], target, true)), std::vector<bool>{false});
-  EXPECT_TRUE(items[1]->IsMoving);
-  // The expected one released away from every target fails too.
-  EXPECT_EQ(Check(*level, ReleasedAway(items[0])), std::vector<bool>{false});
-  EXPECT_TRUE(items[0]->IsMoving);
-  EXPECT_EQ(level->sortedCount(), 0);
-  EXPECT_EQ(level->Item->sprite, "stage0");
-}
-
-TEST_F(MultiSortLevel, AWrongItemIsNeverSortedEvenWhenExpected) {
-  MoveMultiSortLevelController* level = Start();
-  items[0]->IsRightItem = false;
-  EXPECT_TRUE(Check(*level, Over(items[0], target)).empty());
-  EXPECT_EQ(Check(*level, Over(items[0], target, true)), std::vector<bool>{false});
-  EXPECT_EQ(level->sortedCount(), 0);
-  EXPECT_EQ(Check(*level, Over(stone, target, true)), std::vector<bool>{false});
+// Every drag that sorts nothing: nothing happens while it is dragged, and a
+// real drop is a failed attempt with the item sliding home; a tap is not.
+TEST_F(MultiSortLevel, WrongDropTable) {
+  struct Case {
+    const char* what;
+    int item;  // 0..3 in order, 4 the stone (never sorted)
+    bool overTarget;
+    bool released;
+    bool failed;
+    bool expectedIsWrong = false;  // the expected item is marked a wrong item
+    bool tapped = false;
+  };
+  const Case cases[] = {
+      {"a later item over the target, still dragged", 1, true, false, false},
+      {"a later item released on the target", 1, true, true, true},
+      {"the expected item released away", 0, false, true, true},
+      {"the expected item tapped", 0, false, true, false, false, true},
+      {"the stone released on the target", 4, true, true, true},
+      {"the expected item, marked wrong, released on the target", 0, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoveMultiSortLevelController* level = Start();
+    if (c.expectedIsWrong) items[0]->IsRightItem = false;
+    LevelMoveItemController* item = c.item == 4 ? stone : items[c.item];
+    item->OnSelectItem();
+    if (!c.tapped) item->rectTransform()->anchoredPosition = {600, 600};
+    const par report = c.overTarget ? Over(item, target, c.released) : ReleasedAway(item);
+    EXPECT_EQ(Check(*level, report), c.failed ? std::vector<bool>{false} : std::vector<bool>{});
+    EXPECT_TRUE(Shown(item));
+    EXPECT_EQ(item->IsMoving, c.released);
+    EXPECT_EQ(level->sortedCount(), 0);
+    EXPECT_EQ(level->Item->sprite, "stage0");
+    engine::Scene::Active().Clear();
+    items.clear();
+    SetUp();
+  }
 }
 
 TEST_F(MultiSortLevel, HintFrameFollowsTheExpectedItemThirtyUnitsLarger) {

@@ -77,20 +77,51 @@ TEST_F(MultiMoveLevel, ItemByItemWithTheBar) {
   EXPECT_TRUE(Shown(level->Win.Get()));
 }
 
-TEST_F(MultiMoveLevel, NotItsOwnTargetSlidesHomeOnReleaseEvenWhenFreeMoving) {
-  for (const bool freeMove : {false, true}) {
-    SCOPED_TRACE(freeMove);
-    MultiMoveLevelController* level = Start({.freeMove = freeMove});
-    LevelMoveItemController* cup = items[0];
-    cup->rectTransform()->anchoredPosition = {500, 500};
-    EXPECT_TRUE(Check(*level, Over(cup, Target(*level, 1))).empty());
-    EXPECT_FALSE(cup->IsMoving);
-    EXPECT_TRUE(Check(*level, Over(cup, Target(*level, 1), true)).empty());
-    EXPECT_TRUE(cup->IsMoving);
-    // Released over nothing: home, unless free-moving.
-    LevelMoveItemController* plate = items[1];
-    EXPECT_TRUE(Check(*level, ReleasedAway(plate)).empty());
-    EXPECT_EQ(plate->IsMoving, !freeMove);
+// Every drop that places nothing, and its verdict: a real drop (and a game
+// over) is a failed attempt, a tap where the item lies is not, nor is a drop
+// off every target on a free-moving level. Not its own target sends an item
+// home even on a free-moving level.
+TEST_F(MultiMoveLevel, WrongDropTable) {
+  enum Drop { kOtherTarget, kNoMarker, kAway, kOverWhileDragged };
+  struct Case {
+    const char* what;
+    MultiOptions options;
+    int item;  // 0..2 right items, 3 the wrong one
+    Drop drop;
+    bool failed;
+    bool slidesHome;
+    bool gameOver = false;
+    bool tapped = false;
+  };
+  const MultiOptions freeMove{.freeMove = true};
+  const MultiOptions noGameOver{.gameOver = false};
+  const Case cases[] = {
+      {"right item released over another's target", {}, 0, kOtherTarget, true, true},
+      {"right item released over another's target, free-moving", freeMove, 0, kOtherTarget, true, true},
+      {"right item over another's target, still dragged", {}, 0, kOverWhileDragged, false, false},
+      {"right item released over a target without a marker", {}, 0, kNoMarker, true, true},
+      {"right item released away", {}, 1, kAway, true, true},
+      {"right item released away, free-moving", freeMove, 1, kAway, false, false},
+      {"right item tapped", {}, 1, kAway, false, true, false, true},
+      {"wrong item over a target, game over", {}, 3, kOverWhileDragged, true, false, true},
+      {"wrong item released over a target, no game over", noGameOver, 3, kOtherTarget, true, true},
+      {"wrong item released away", noGameOver, 3, kAway, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MultiMoveLevelController* level = Start(c.options);
+    LevelMoveItemController* item = items[c.item];
+    item->OnSelectItem();
+    if (!c.tapped) item->rectTransform()->anchoredPosition = {500, 500};
+    const par report = c.drop == kOtherTarget        ? Over(item, Target(*level, 1), true)
+                       : c.drop == kNoMarker         ? Over(item, nullptr, true)
+                       : c.drop == kOverWhileDragged ? Over(item, Target(*level, 1))
+                                                     : ReleasedAway(item);
+    loses.clear();
+    EXPECT_EQ(Check(*level, report), c.failed ? std::vector<bool>{false} : std::vector<bool>{});
+    EXPECT_EQ(item->IsMoving, c.slidesHome);
+    EXPECT_EQ(level->IsShowingGameOver(), c.gameOver);
+    EXPECT_EQ(loses.size(), c.gameOver ? 1u : 0u);
     EXPECT_EQ(level->placedCount(), 0);
     engine::Scene::Active().Clear();
     items.clear();
@@ -139,7 +170,7 @@ TEST_F(MultiMoveLevel, WrongItemGameOverSendsTheWrongItemHomeNotThePlacedOne) {
   LevelMoveItemController* sock = items[3];
   sock->rectTransform()->anchoredPosition = {400, 600};
   player->IsTouched = true;
-  EXPECT_TRUE(Check(*level, Over(sock, Target(*level, 2))).empty());
+  EXPECT_EQ(Check(*level, Over(sock, Target(*level, 2))), std::vector<bool>{false});
   EXPECT_EQ(loses.size(), 1u);
   EXPECT_FALSE(Shown(sock));
   EXPECT_TRUE(Shown(items[0]));
