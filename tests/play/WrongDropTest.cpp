@@ -13,6 +13,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/move/MoveLevelController.h"
+#include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelChecker.h"
@@ -90,7 +91,11 @@ TEST_F(WrongDrop, EveryWrongDropOnEachMoveKindIsOneFailedAttempt) {
         const int failures = FailuresOf(n, drag);
         EXPECT_FALSE(GameplayManager::Ins->IsWin);
         EXPECT_TRUE(HintOffered());
+        const auto* multi = dynamic_cast<const MultiMoveLevelController*>(Level());
         if (IsTap(drag)) {
+          EXPECT_EQ(failures, 0);
+        } else if (multi && multi->placedCount() > 0) {
+          // On its way the item passed over its own target and was placed there.
           EXPECT_EQ(failures, 0);
         } else if (freeMove && k < wrongCount) {
           // Items may be laid anywhere on a free-moving level: only a drop

@@ -130,9 +130,10 @@ void MoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
     }
   }
   // A wrong attempt the level answers with a reaction of its own: on a real
-  // drop, or as soon as it is over a target (where a game over would come).
-  // A tap that leaves the item where it lay is no attempt.
-  const bool attempt = released ? item->MovedSincePickUp() : p.GetBool(0);
+  // drop, or as soon as it is where a game over would come (over a target,
+  // off every target on a reversed level). A tap that leaves the item where
+  // it lay is no attempt.
+  const bool attempt = released ? item->MovedSincePickUp() : PlacementHolds(p.GetBool(0));
   if (attempt && ReactTo(*item)) return;
   if (PlacementHolds(p.GetBool(0)) && GameOver) {
     ShowGameOverFor(*item);

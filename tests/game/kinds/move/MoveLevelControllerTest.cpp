@@ -148,20 +148,49 @@ TEST_F(MoveLevel, WrongItemGameOverBlocksInputThenTheItemSlidesHome) {
   EXPECT_EQ(spoon->rectTransform()->anchoredPosition, engine::Vector2(-100, 0));
 }
 
-// A wrong drop the level reacts to is answered by the reaction alone: one
+// A wrong attempt the level reacts to is answered by the reaction alone: one
 // failed attempt, raised by the reaction, and no verdict or game over on top.
-TEST_F(MoveLevel, AReactionAnswersItsDropOnce) {
-  MoveLevelController* level = Start({.reactions = R"([{"item": "Spoon", "play": "end"}])"});
-  int failed = 0;
-  manager->Failed.Subscribe([&failed] { ++failed; });
-  spoon->OnSelectItem();
-  spoon->rectTransform()->anchoredPosition = {0, 300};
-  EXPECT_TRUE(Check(*level, Over(spoon, target, true)).empty());
-  EXPECT_EQ(failed, 1);
-  EXPECT_FALSE(level->IsShowingGameOver());
-  EXPECT_TRUE(loses.empty());
-  EXPECT_TRUE(spoon->IsMoving);
-  EXPECT_EQ(level->Anim->currentAnimation(), "end");
+// It comes where a game over would (over the target, or off it on a reversed
+// level), or on a real drop; a tap is no attempt.
+TEST_F(MoveLevel, AReactionAnswersItsAttemptOnce) {
+  struct Case {
+    const char* what;
+    bool reverse;
+    bool released;
+    bool overTarget;
+    bool tapped;
+    bool reacts;
+  };
+  const Case cases[] = {
+      {"dragged over the target", false, false, true, false, true},
+      {"dropped away from it", false, true, false, false, true},
+      {"reversed: dragged off the target", true, false, false, false, true},
+      {"reversed: still over the target", true, false, true, false, false},
+      {"tapped", false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoveLevelController* level =
+        Start({.reverse = c.reverse, .reactions = R"([{"item": "Spoon", "play": "end"}])"});
+    int failed = 0;
+    manager->Failed.Subscribe([&failed] { ++failed; });
+    spoon->OnSelectItem();
+    if (!c.tapped) spoon->rectTransform()->anchoredPosition = {0, 300};
+    const par report = c.overTarget ? Over(spoon, target, c.released)
+                       : c.released ? ReleasedAway(spoon)
+                                    : Away(spoon);
+    const std::vector<bool> verdicts = Check(*level, report);
+    EXPECT_EQ(failed, c.reacts ? 1 : 0);
+    EXPECT_EQ(level->Anim->currentAnimation(), c.reacts ? "end" : "quest");
+    if (c.reacts) {
+      EXPECT_TRUE(verdicts.empty());
+      EXPECT_FALSE(level->IsShowingGameOver());
+      EXPECT_TRUE(loses.empty());
+      EXPECT_TRUE(spoon->IsMoving);
+    }
+    engine::Scene::Active().Clear();
+    SetUp();
+  }
 }
 
 TEST_F(MoveLevel, CheatWinDuringGameOverKeepsTheToolsStopped) {
