@@ -7,13 +7,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/Verdict.h"
 
 namespace engine {
 class FieldVisitor;
 }
-// What a kind's tool measured of one gesture; each kind reads its own
-// (game/kinds/Par.h).
-class par;
 
 class BaseLevelController : public engine::Component {
  public:
@@ -36,12 +34,13 @@ class BaseLevelController : public engine::Component {
   virtual void OnUseHint() = 0;
   // Plays the solution: hides the hint, shows or animates the solved state.
   virtual void OnLevelEnd() = 0;
-  // Judges one measured gesture. Solved: call OnLevelEnd(), then
-  // afterCheck(true). Failed: afterCheck(false). Neither: do not call it
-  // (the verdict may also come later, from an animation's end).
-  virtual void CheckWin(const par& p, AfterCheck afterCheck) = 0;
+  // Judges one measured gesture, which the kind's own tool made (read it
+  // with verdict.As). Solved: call OnLevelEnd(), then afterCheck(true).
+  // Failed: afterCheck(false). Neither: do not call it (the verdict may also
+  // come later, from an animation's end; a verdict of another kind gives none).
+  virtual void CheckWin(const Verdict& verdict, AfterCheck afterCheck) = 0;
   // Progress for the gameplay screen's bar, 0 (empty) to 1 (full).
-  virtual float GetNumFillBar(const par& p) = 0;
+  virtual float GetNumFillBar(const Verdict& verdict) = 0;
   // The clip the level waits with now, to go back to after a reaction.
   virtual std::string WaitingClip() const { return "quest"; }
 

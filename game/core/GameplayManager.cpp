@@ -121,7 +121,7 @@ void GameplayManager::GoToLevel(int level) { CreateLevel(level); }
 
 void GameplayManager::ReplayLevel() { CreateLevel(curLevelIndex); }
 
-void GameplayManager::CheckWin(const par& p) {
+void GameplayManager::CheckWin(const Verdict& verdict) {
   if (IsWin) return;
   BaseLevelController* level = curLevel.Get();
   if (!level) {
@@ -132,7 +132,7 @@ void GameplayManager::CheckWin(const par& p) {
   // level that was asked, and only while this manager lives.
   const engine::Handle<GameplayManager> self(this);
   const engine::Handle<BaseLevelController> asked(level);
-  level->CheckWin(p, [self, asked](bool solved) {
+  level->CheckWin(verdict, [self, asked](bool solved) {
     GameplayManager* manager = self.Get();
     if (!manager || !asked || !(manager->curLevel == asked)) return;
     manager->AfterCheck(solved);
@@ -226,14 +226,14 @@ void GameplayManager::SkipLevel() {
   AnnounceWin();
 }
 
-void GameplayManager::UpdateFillBar(const par& p, bool HaveEffect) {
+void GameplayManager::UpdateFillBar(const Verdict& verdict, bool HaveEffect) {
   if (!UpdateBar.HasSubscribers()) return;
   BaseLevelController* level = curLevel.Get();
   if (!level) {
     engine::Log::Error("GameplayManager.UpdateFillBar: no live level; the report is dropped");
     return;
   }
-  UpdateBar.Raise(level->GetNumFillBar(p), HaveEffect);
+  UpdateBar.Raise(level->GetNumFillBar(verdict), HaveEffect);
 }
 
 void GameplayManager::ShowHint() {

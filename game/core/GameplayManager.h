@@ -72,8 +72,9 @@ class GameplayManager : public engine::Component {
   void GoToLevel(int level);
   void ReplayLevel();
 
-  void CheckWin(const par& p);
-  void UpdateFillBar(const par& p, bool HaveEffect);
+  // What the tools measured of a gesture, passed to the live level as it is.
+  void CheckWin(const Verdict& verdict);
+  void UpdateFillBar(const Verdict& verdict, bool HaveEffect);
   void CheatWin();
   // Records the live level as won without solving it (the rewarded skip):
   // analytics "skip_level_N", the win sound, Win and the progress.

@@ -19,7 +19,6 @@
 #include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
-#include "game/kinds/Par.h"
 #include "game/levels/LevelSpace.h"
 #include "game/services/sound/SoundManager.h"
 
@@ -249,12 +248,12 @@ void PlayerController::HideTool() {
   if (engine::Transform* t = tool.Get()) t->gameObject()->SetActive(false);
 }
 
-void PlayerController::SendCheckWin(const par& p) const {
-  if (GameplayManager::Ins) GameplayManager::Ins->CheckWin(p);
+void PlayerController::SendCheckWin(const Verdict& verdict) const {
+  if (GameplayManager::Ins) GameplayManager::Ins->CheckWin(verdict);
 }
 
-void PlayerController::SendFillBar(const par& p, bool haveEffect) const {
-  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(p, haveEffect);
+void PlayerController::SendFillBar(const Verdict& verdict, bool haveEffect) const {
+  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(verdict, haveEffect);
 }
 
 void PlayerController::Vibrate() const {

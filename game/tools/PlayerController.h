@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
-#include "game/kinds/Par.h"
+#include "game/core/Verdict.h"
 #include "game/tools/TouchTool.h"
 
 namespace engine {
@@ -84,8 +84,8 @@ class PlayerController : public engine::Component {
   void MoveToolTo(engine::Vector2 world);
   void HideTool();
   // Reports to GameplayManager, skipped without one.
-  void SendCheckWin(const par& p) const;
-  void SendFillBar(const par& p, bool haveEffect) const;
+  void SendCheckWin(const Verdict& verdict) const;
+  void SendFillBar(const Verdict& verdict, bool haveEffect) const;
   void Vibrate() const;
   // The live level's scale (LevelSpace::LiveScale): a stroke's world length
   // divided by it is its length in level units.

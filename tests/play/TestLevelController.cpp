@@ -13,7 +13,10 @@ void TestLevelController::Fields(engine::FieldVisitor& v) {
   v.Field("need", need);
 }
 
-void TestLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void TestLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   ++checks;
   const bool solved = p.GetInt(0) >= need;
   if (answerLater) {
@@ -33,7 +36,10 @@ void TestLevelController::AnswerLater() {
   answer(pendingSolved);
 }
 
-float TestLevelController::GetNumFillBar(const par& p) {
+float TestLevelController::GetNumFillBar(const Verdict& verdict) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return 0.f;
+  const par& p = *read;
   ++fillBarCalls;
   return static_cast<float>(p.GetInt(0)) / static_cast<float>(need);
 }

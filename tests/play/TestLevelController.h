@@ -18,8 +18,8 @@ class TestLevelController : public BaseLevelController {
   void OnLevelStart() override { ++starts; }
   void OnUseHint() override { ++hints; }
   void OnLevelEnd() override { ++ends; }
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
   void AnswerLater();
 
   void Fields(engine::FieldVisitor& v) override;

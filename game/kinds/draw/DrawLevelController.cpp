@@ -96,7 +96,10 @@ void DrawLevelController::OnLevelEnd() {
   LevelAnimations::SetShownRequired(Base, false, *this, "Base");
 }
 
-void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void DrawLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   const float length = p.GetFloat(0);
   // A report without [1] comes from a stroke that stayed on the path.
   const bool onPath = p.KindAt(1) != ParValue::Kind::Bool || p.GetBool(1);
@@ -114,7 +117,10 @@ void DrawLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   if (afterCheck) afterCheck(false);
 }
 
-float DrawLevelController::GetNumFillBar(const par& p) {
+float DrawLevelController::GetNumFillBar(const Verdict& verdict) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return 0.f;
+  const par& p = *read;
   if (!HasSaneLength()) return 0.f;
   const float fraction = p.GetFloat(0) / (kMinLengthFactor * minLength);
   if (!(fraction >= 0.f)) return 0.f;  // NaN reads as empty

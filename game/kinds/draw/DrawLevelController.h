@@ -38,8 +38,8 @@ class DrawLevelController : public BaseLevelController {
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   // The line on Hint's first child: the path the level is drawn along. Its
   // points are the one source of the path colliders (MapTool), the draw

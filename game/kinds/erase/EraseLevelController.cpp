@@ -86,7 +86,10 @@ void EraseLevelController::EnableAllPoints() {
   }
 }
 
-void EraseLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void EraseLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   const int32_t passed = p.GetInt(0);
   const std::vector<engine::Vector2> stroke = std::move(stroke_);
   stroke_.clear();
@@ -106,7 +109,10 @@ void EraseLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{passed}, true);
 }
 
-float EraseLevelController::GetNumFillBar(const par& p) {
+float EraseLevelController::GetNumFillBar(const Verdict& verdict) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return 0.f;
+  const par& p = *read;
   if (!HasPoints()) return 0.f;
   // Not clamped: a count above the number of points shows above 100%.
   return static_cast<float>(p.GetInt(0)) / static_cast<float>(Point.size());

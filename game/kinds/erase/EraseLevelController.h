@@ -37,8 +37,8 @@ class EraseLevelController : public BaseLevelController {
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   int PointCount() const { return static_cast<int>(Point.size()); }
   // Every pass point can be crossed again (after a failed or abandoned stroke).

@@ -117,7 +117,10 @@ void MoveLevelController::OnLevelEnd() {
   // With WinPos (0, 0) a dragged winner stays where it was dropped.
 }
 
-void MoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void MoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   LevelMoveItemController* item = ReportedItem(p);
   if (!item) return;
   const bool released = p.GetBool(2);
@@ -160,7 +163,10 @@ bool MoveLevelController::ReactTo(LevelMoveItemController& item) {
   return true;
 }
 
-float MoveLevelController::GetNumFillBar(const par& p) {
+float MoveLevelController::GetNumFillBar(const Verdict& verdict) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return 0.f;
+  const par& p = *read;
   const LevelMoveItemController* item = p.GetItem(1);
   return item && item->IsRightItem && PlacementHolds(p.GetBool(0)) ? 1.f : 0.f;
 }

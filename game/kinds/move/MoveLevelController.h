@@ -41,8 +41,8 @@ class MoveLevelController : public BaseLevelController {
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   // Lose raised, input off, the wrong item hidden and the game-over picture
   // shown; TurnOffGameOver follows after gameoverShowTime.

@@ -82,7 +82,10 @@ void MoveMultiSortLevelController::OnLevelEnd() {
   for (const auto& item : MoveItem) SetShown(item, false);
 }
 
-void MoveMultiSortLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void MoveMultiSortLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   LevelMoveItemController* item = p.GetItem(1);
   if (!item) {
     engine::Log::Error("MoveMultiSortLevelController on " + gameObject()->Path() + ": drag report " +
@@ -126,7 +129,7 @@ bool MoveMultiSortLevelController::ReactTo(LevelMoveItemController& item) {
   return true;
 }
 
-float MoveMultiSortLevelController::GetNumFillBar(const par&) {
+float MoveMultiSortLevelController::GetNumFillBar(const Verdict&) {
   if (MoveItem.empty()) return 0.f;
   return static_cast<float>(curItem) / static_cast<float>(MoveItem.size());
 }

@@ -35,8 +35,8 @@ class MoveMultiSortLevelController : public BaseLevelController {
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   // The clip of the stage reached: a reaction goes back to it.
   std::string WaitingClip() const override { return StageAnimation(curItem); }

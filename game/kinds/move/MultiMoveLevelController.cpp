@@ -71,7 +71,10 @@ void MultiMoveLevelController::OnLevelEnd() {
   }
 }
 
-void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void MultiMoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   LevelMoveItemController* item = ReportedItem(p);
   if (!item) return;
   const bool released = p.GetBool(2);
@@ -120,7 +123,7 @@ void MultiMoveLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   if (failed && afterCheck) afterCheck(false);
 }
 
-float MultiMoveLevelController::GetNumFillBar(const par&) {
+float MultiMoveLevelController::GetNumFillBar(const Verdict&) {
   if (ItemWinPos.empty()) {
     engine::Log::Error("MultiMoveLevelController on " + gameObject()->Path() +
                        ": ItemWinPos is empty, so no item can be placed; the bar stays at 0%");

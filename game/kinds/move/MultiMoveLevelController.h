@@ -18,8 +18,8 @@ class MultiMoveLevelController : public MoveLevelController {
  public:
   void OnLevelStart() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   int placedCount() const { return numItemRight; }
   int itemsToPlace() const { return static_cast<int>(ItemWinPos.size()); }

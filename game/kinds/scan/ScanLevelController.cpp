@@ -131,7 +131,10 @@ bool ScanLevelController::FlyToBox(engine::Transform& item, int32_t count, engin
   return true;
 }
 
-void ScanLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
+void ScanLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return;
+  const par& p = *read;
   const int32_t count = p.GetInt(0);
   if (!IsFindItem) {
     Judge(count, afterCheck);
@@ -159,7 +162,10 @@ void ScanLevelController::CheckWin(const par& p, AfterCheck afterCheck) {
   });
 }
 
-float ScanLevelController::GetNumFillBar(const par& p) {
+float ScanLevelController::GetNumFillBar(const Verdict& verdict) {
+  const par* read = verdict.As<par>(*this);
+  if (!read) return 0.f;
+  const par& p = *read;
   if (numItem <= 0) {
     engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": numItem " +
                        std::to_string(numItem) + " must be above 0; the bar stays at 0%");

@@ -42,8 +42,8 @@ class ScanLevelController : public BaseLevelController {
   void OnLevelStart() override;
   void OnUseHint() override;
   void OnLevelEnd() override;
-  void CheckWin(const par& p, AfterCheck afterCheck) override;
-  float GetNumFillBar(const par& p) override;
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override;
+  float GetNumFillBar(const Verdict& verdict) override;
 
   // Flights still under way (find items).
   int pendingFlights() const { return pending; }

@@ -77,6 +77,26 @@ TEST_F(GameplayManagerTest, VerdictOfAReplacedLevelIsDropped) {
   EXPECT_EQ(wins, 0);
 }
 
+struct OtherVerdict {
+  static constexpr const char* kName = "other";
+};
+
+// A tool of another kind measured the gesture: the level is neither won nor
+// failed by it, and its bar reads empty.
+TEST_F(GameplayManagerTest, AVerdictOfAnotherKindWinsAndFailsNothing) {
+  int wins = 0, failures = 0;
+  float shown = -1;
+  manager_->Win.Subscribe([&] { ++wins; });
+  manager_->Failed.Subscribe([&] { ++failures; });
+  manager_->UpdateBar.Subscribe([&](float num, bool) { shown = num; });
+  manager_->CheckWin(OtherVerdict{});
+  manager_->UpdateFillBar(OtherVerdict{}, true);
+  EXPECT_FALSE(manager_->IsWin);
+  EXPECT_EQ(wins + failures, 0);
+  EXPECT_FLOAT_EQ(shown, 0.f);
+  EXPECT_EQ(engine::Log::CapturedErrors("got a other verdict"), 2);
+}
+
 TEST_F(GameplayManagerTest, MissingLevelKeepsTheLiveOne) {
   TestLevelController* live = Level();
   for (int missing : {0, -3, 4}) {

@@ -28,12 +28,18 @@ class TapLevelController : public BaseLevelController {
   void OnLevelStart() override {}
   void OnUseHint() override {}
   void OnLevelEnd() override {}
-  void CheckWin(const par& p, AfterCheck afterCheck) override {
+  void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override {
+    const par* read = verdict.As<par>(*this);
+    if (!read) return;
+    const par& p = *read;
     const bool solved = p.GetInt(0) >= need;
     if (solved) OnLevelEnd();
     if (afterCheck) afterCheck(solved);
   }
-  float GetNumFillBar(const par& p) override {
+  float GetNumFillBar(const Verdict& verdict) override {
+    const par* read = verdict.As<par>(*this);
+    if (!read) return 0.f;
+    const par& p = *read;
     return static_cast<float>(p.GetInt(0)) / static_cast<float>(need);
   }
   void Fields(engine::FieldVisitor& v) override {

@@ -37,7 +37,7 @@ class LevelFixture : public ::testing::Test {
   }
   // Runs CheckWin and returns the verdicts it gave (none, true or false).
   template <class T>
-  std::vector<bool> Check(T& level, const par& p) {
+  std::vector<bool> Check(T& level, const Verdict& p) {
     std::vector<bool> verdicts;
     level.CheckWin(p, [&verdicts](bool solved) { verdicts.push_back(solved); });
     return verdicts;
