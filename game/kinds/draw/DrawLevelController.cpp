@@ -10,9 +10,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/draw/DrawReactions.h"
 #include "game/kinds/draw/DrawRoutes.h"
+#include "game/kinds/draw/DrawVerdict.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/tools/PlayerController.h"
 
@@ -24,7 +24,7 @@ const bool kRegistered = engine::RegisterComponent<DrawLevelController>("DrawLev
 constexpr float kKeySpacingShare = 1.f / 48;
 
 void ReportBar(float length) {
-  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{length}, false);
+  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(DrawVerdict{.length = length}, false);
 }
 
 // The pen's stroke on screen, world units (empty without the tools).
@@ -97,14 +97,12 @@ void DrawLevelController::OnLevelEnd() {
 }
 
 void DrawLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  const float length = p.GetFloat(0);
-  // A report without [1] comes from a stroke that stayed on the path.
-  const bool onPath = p.KindAt(1) != ParValue::Kind::Bool || p.GetBool(1);
+  const DrawVerdict* drawn = verdict.As<DrawVerdict>(*this);
+  if (!drawn) return;
+  const float length = drawn->length;
   const std::vector<engine::Vector2> stroke = PenStroke();
-  if (onPath && IsAccepted(length, minLength, maxLength) && DrawRoutes::ReachesARouteEnd(*this, stroke)) {
+  if (drawn->onPath && IsAccepted(length, minLength, maxLength) &&
+      DrawRoutes::ReachesARouteEnd(*this, stroke)) {
     if (!followStroke.empty()) FollowStroke(stroke);
     OnLevelEnd();
     if (afterCheck) afterCheck(true);
@@ -118,11 +116,9 @@ void DrawLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck
 }
 
 float DrawLevelController::GetNumFillBar(const Verdict& verdict) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return 0.f;
-  const par& p = *read;
-  if (!HasSaneLength()) return 0.f;
-  const float fraction = p.GetFloat(0) / (kMinLengthFactor * minLength);
+  const DrawVerdict* stroke = verdict.As<DrawVerdict>(*this);
+  if (!stroke || !HasSaneLength()) return 0.f;
+  const float fraction = stroke->length / (kMinLengthFactor * minLength);
   if (!(fraction >= 0.f)) return 0.f;  // NaN reads as empty
   return std::min(fraction, 1.f);
 }

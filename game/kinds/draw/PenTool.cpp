@@ -4,7 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
+#include "game/kinds/draw/DrawVerdict.h"
 #include "game/levels/LevelReactions.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
@@ -56,7 +56,7 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
   // even if the finger comes back onto it.
   if (!tools.IsClear) return;
   if (tools.PointTest(world))
-    tools.SendFillBar(par{tools.lineLong}, false);
+    tools.SendFillBar(DrawVerdict{.length = tools.lineLong}, false);
   else
     tools.IsClear = false;
 }
@@ -67,7 +67,7 @@ void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   // Every stroke is judged, on the path or not, so a failure is always
   // answered the same way.
   const int reactionsBefore = ReactionsPlayed();
-  if (!tools.IsWin) tools.SendCheckWin(par{tools.lineLong, tools.IsClear});
+  if (!tools.IsWin) tools.SendCheckWin(DrawVerdict{.length = tools.lineLong, .onPath = tools.IsClear});
   // A win ends the level and its picture takes over; anything else failed,
   // and a stroke the level answered with a reaction of its own just fades.
   if (tools.IsWin) {
@@ -82,7 +82,7 @@ void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
 void PenTool::Cancel(PlayerController& tools) {
   StopFlash(tools);
   tools.HideTool();
-  tools.SendFillBar(par{0.f}, false);
+  tools.SendFillBar(DrawVerdict{}, false);
 }
 
 void PenTool::FlashFailedStroke(PlayerController& tools, bool plain) {

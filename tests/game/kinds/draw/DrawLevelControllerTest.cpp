@@ -2,8 +2,8 @@
 #include <limits>
 
 #include "engine/anim/CharacterAnimation.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/draw/DrawVerdict.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace {
@@ -37,6 +37,7 @@ TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
   struct Case {
     float minLength, maxLength, length;
     bool accepted;
+    bool onPath = true;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
@@ -48,6 +49,7 @@ TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
       {0.5f, 15, 0.43f, true},
       {0.5f, 15, 0, false},  // a tap without movement
       {0.5f, 15, nan, false},
+      {2, 6, 3, false, false},  // long enough, but it left the path
   };
   for (const Case& c : cases) {
     DrawLevelController* level = Build<DrawLevelController>(kPictures);
@@ -55,10 +57,10 @@ TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
     level->maxLength = c.maxLength;
     level->OnLevelStart();
     bars.clear();
-    const std::vector<bool> verdicts = Check(*level, par{c.length});
+    const std::vector<bool> verdicts = Check(*level, DrawVerdict{.length = c.length, .onPath = c.onPath});
     ASSERT_EQ(verdicts.size(), 1u);
-    EXPECT_EQ(verdicts[0], c.accepted)
-        << "length " << c.length << " in " << c.minLength << ".." << c.maxLength;
+    EXPECT_EQ(verdicts[0], c.accepted) << "length " << c.length << (c.onPath ? "" : " off the path") << " in "
+                                       << c.minLength << ".." << c.maxLength;
     ASSERT_EQ(bars.size(), 1u);
     // Accepted: the bar shows the full stroke; rejected: it drops to 0, not the stroke's fraction.
     EXPECT_FLOAT_EQ(bars[0].first, c.accepted ? 1.f : 0.f);
@@ -69,17 +71,18 @@ TEST_F(DrawLevel, LengthBoundsAreInclusiveInSinglePrecision) {
 
 TEST_F(DrawLevel, BarRisesToFullAtTheLowerBoundAndStaysThere) {
   DrawLevelController* level = Build<DrawLevelController>(kPictures);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{0.85f}), 0.5f);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{20.f}), 1.f);  // beyond maxLength still shows 100%
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{-1.f}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(DrawVerdict{.length = 0.85f}), 0.5f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(DrawVerdict{.length = 20.f}),
+                  1.f);  // beyond maxLength still shows 100%
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(DrawVerdict{.length = -1.f}), 0.f);
 }
 
 TEST_F(DrawLevel, MinLengthAtOrBelowZeroShowsAnEmptyBarWithOneError) {
   DrawLevelController* level = Build<DrawLevelController>(kPictures);
   level->minLength = 0;
   level->OnLevelStart();
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{1.f}), 0.f);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{3.f}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(DrawVerdict{.length = 1.f}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(DrawVerdict{.length = 3.f}), 0.f);
   EXPECT_EQ(engine::Log::CapturedErrors("minLength"), 1);
 }
 
