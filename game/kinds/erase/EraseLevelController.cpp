@@ -20,7 +20,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/erase/EraseReactions.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/levels/LevelReactions.h"
@@ -87,10 +86,9 @@ void EraseLevelController::EnableAllPoints() {
 }
 
 void EraseLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  const int32_t passed = p.GetInt(0);
+  const EraseVerdict* rub = verdict.As<EraseVerdict>(*this);
+  if (!rub) return;
+  const int32_t passed = rub->passed;
   const std::vector<engine::Vector2> stroke = std::move(stroke_);
   stroke_.clear();
   strokeReacted_ = false;
@@ -101,21 +99,19 @@ void EraseLevelController::CheckWin(const Verdict& verdict, AfterCheck afterChec
     const int reaction = EraseReactions::MatchRub(*this, stroke);
     strokeReacted_ = reaction >= 0 && PlayReaction(*this, static_cast<size_t>(reaction));
     if (afterCheck && !strokeReacted_) afterCheck(false);
-    if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{int32_t{0}}, false);
+    if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(EraseVerdict{}, false);
     return;
   }
   OnLevelEnd();
   if (afterCheck) afterCheck(true);
-  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(par{passed}, true);
+  if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(EraseVerdict{.passed = passed}, true);
 }
 
 float EraseLevelController::GetNumFillBar(const Verdict& verdict) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return 0.f;
-  const par& p = *read;
-  if (!HasPoints()) return 0.f;
+  const EraseVerdict* stroke = verdict.As<EraseVerdict>(*this);
+  if (!stroke || !HasPoints()) return 0.f;
   // Not clamped: a count above the number of points shows above 100%.
-  return static_cast<float>(p.GetInt(0)) / static_cast<float>(Point.size());
+  return static_cast<float>(stroke->passed) / static_cast<float>(Point.size());
 }
 
 void EraseLevelController::FadeCoverBack() {

@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
+#include "game/kinds/erase/EraseVerdict.h"
 
 namespace engine {
 class CharacterAnimation;

@@ -11,8 +11,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/RawImage.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/erase/EraseVerdict.h"
 #include "game/tools/PlayerController.h"
 
 bool EraserTool::Arm(PlayerController& tools, BaseLevelController& level) {
@@ -49,7 +49,7 @@ void EraserTool::CircleTest(PlayerController& tools, engine::Vector2 world) {
     } else if (layer == engine::Layer::PassPoint && collider->enabled()) {
       // Switched off, so the same point counts once per stroke.
       ++tools.numPointPass;
-      tools.SendFillBar(par{int32_t{tools.numPointPass}}, true);
+      tools.SendFillBar(EraseVerdict{.passed = tools.numPointPass}, true);
       collider->SetEnabled(false);
     }
   }
@@ -99,10 +99,10 @@ void EraserTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   }
   tools.HideTool();
   if (tools.IsClear && !tools.IsWin) {
-    tools.SendCheckWin(par{int32_t{tools.numPointPass}});
+    tools.SendCheckWin(EraseVerdict{.passed = tools.numPointPass});
   } else {
     tools.Vibrate();
-    tools.SendCheckWin(par{int32_t{0}});
+    tools.SendCheckWin(EraseVerdict{});
   }
   tools.IsClear = false;
   tools.numPointPass = 0;
@@ -117,5 +117,5 @@ void EraserTool::Cancel(PlayerController& tools) {
     erase->FadeCoverBack();
   }
   tools.numPointPass = 0;
-  tools.SendFillBar(par{int32_t{0}}, false);
+  tools.SendFillBar(EraseVerdict{}, false);
 }

@@ -1,6 +1,6 @@
 #include "engine/physics/CircleCollider2D.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/erase/EraseVerdict.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST_F(EraseLevel, FailedStrokeEnablesEveryPointAgainAndEmptiesTheBar) {
   // All but one crossed; or all crossed but the stroke left the area (sent as 0).
   for (const int32_t count : {2, 0}) {
     bars.clear();
-    EXPECT_EQ(Check(*level, par{count}), std::vector<bool>{false});
+    EXPECT_EQ(Check(*level, EraseVerdict{.passed = count}), std::vector<bool>{false});
     for (const auto& point : level->Point) EXPECT_TRUE(point->enabled());
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_FLOAT_EQ(bars[0].first, 0);
@@ -43,7 +43,7 @@ TEST_F(EraseLevel, EveryPointCrossedSolvesAndKeepsThemOff) {
   EraseLevelController* level = Build<EraseLevelController>(EraseJson(true));
   level->OnLevelStart();
   for (const auto& point : level->Point) point->SetEnabled(false);
-  EXPECT_EQ(Check(*level, par{int32_t{3}}), std::vector<bool>{true});
+  EXPECT_EQ(Check(*level, EraseVerdict{.passed = 3}), std::vector<bool>{true});
   for (const auto& point : level->Point) EXPECT_FALSE(point->enabled());
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_FLOAT_EQ(bars[0].first, 1);
@@ -72,15 +72,15 @@ TEST_F(EraseLevel, HideBaseDecidesWhenTheSolvedPictureShows) {
 
 TEST_F(EraseLevel, BarIsTheShareOfPointsUnclamped) {
   EraseLevelController* level = Build<EraseLevelController>(EraseJson(false, 4));
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{1}}), 0.25f);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{6}}), 1.5f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(EraseVerdict{.passed = 1}), 0.25f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(EraseVerdict{.passed = 6}), 1.5f);
 }
 
 TEST_F(EraseLevel, NoPassPointsShowsAnEmptyBarWithOneError) {
   EraseLevelController* level = Build<EraseLevelController>(EraseJson(false, 0));
   level->OnLevelStart();
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{0}}), 0.f);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{1}}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(EraseVerdict{.passed = 0}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(EraseVerdict{.passed = 1}), 0.f);
   EXPECT_EQ(engine::Log::CapturedErrors("Point is empty"), 1);
 }
 
