@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/scan/ScanLevelController.h"
+#include "game/kinds/scan/ScanVerdict.h"
 #include "game/levels/LevelSpace.h"
 #include "game/tools/PlayerController.h"
 
@@ -75,8 +75,8 @@ void LensTool::Dwell(PlayerController& tools, engine::Vector2 lensAt, float thre
   scanTime_ += engine::Time::deltaTime;
   if (scanTime_ + kDwellSlack < threshold) return;
   ++tools.numPointPass;
-  const par check{int32_t{tools.numPointPass}, int32_t{found->gameObject()->GetInstanceID()}};
-  const par bar{int32_t{tools.numPointPass}};
+  const ScanVerdict check{.found = tools.numPointPass, .objectId = found->gameObject()->GetInstanceID()};
+  const ScanVerdict bar{.found = tools.numPointPass};
   if (checkFirst) {
     tools.SendCheckWin(check);
     tools.SendFillBar(bar, true);

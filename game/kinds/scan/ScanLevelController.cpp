@@ -8,7 +8,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/tween/Ease.h"
-#include "game/kinds/Par.h"
 #include "game/levels/LevelAnimations.h"
 
 namespace {
@@ -132,15 +131,14 @@ bool ScanLevelController::FlyToBox(engine::Transform& item, int32_t count, engin
 }
 
 void ScanLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  const int32_t count = p.GetInt(0);
+  const ScanVerdict* find = verdict.As<ScanVerdict>(*this);
+  if (!find) return;
+  const int32_t count = find->found;
   if (!IsFindItem) {
     Judge(count, afterCheck);
     return;
   }
-  const int32_t foundId = p.GetInt(1);
+  const int32_t foundId = find->objectId;
   engine::Sequence flight = engine::Tweens::MakeSequence();
   flight.SetTarget(this);  // a level replaced mid-flight gives no verdict
   for (const auto& handle : FindItem) {
@@ -163,13 +161,12 @@ void ScanLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck
 }
 
 float ScanLevelController::GetNumFillBar(const Verdict& verdict) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return 0.f;
-  const par& p = *read;
+  const ScanVerdict* find = verdict.As<ScanVerdict>(*this);
+  if (!find) return 0.f;
   if (numItem <= 0) {
     engine::Log::Error("ScanLevelController on " + gameObject()->Path() + ": numItem " +
                        std::to_string(numItem) + " must be above 0; the bar stays at 0%");
     return 0.f;
   }
-  return static_cast<float>(p.GetInt(0)) / static_cast<float>(numItem);
+  return static_cast<float>(find->found) / static_cast<float>(numItem);
 }

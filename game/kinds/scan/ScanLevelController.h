@@ -13,7 +13,7 @@
 #include "engine/core/Types.h"
 #include "engine/tween/Tween.h"
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
+#include "game/kinds/scan/ScanVerdict.h"
 
 namespace engine {
 class CharacterAnimation;

@@ -1,6 +1,5 @@
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/scan/ScanLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 
@@ -56,7 +55,8 @@ class ScanLevel : public MoveLevelFixture {
   // Verdicts collected across frames (the find-items verdict comes later).
   std::vector<bool> verdicts;
   void Report(ScanLevelController& level, int32_t count, int32_t id) {
-    level.CheckWin(par{count, id}, [this](bool solved) { verdicts.push_back(solved); });
+    level.CheckWin(ScanVerdict{.found = count, .objectId = id},
+                   [this](bool solved) { verdicts.push_back(solved); });
   }
 };
 
@@ -68,7 +68,7 @@ TEST_F(ScanLevel, PlainScanIsSolvedWhenTheCountReachesNumItem) {
     verdicts.clear();
     for (int32_t count = 1; count <= numItem; ++count) Report(*level, count, 0);
     EXPECT_EQ(verdicts, std::vector<bool>{true});
-    EXPECT_FLOAT_EQ(level->GetNumFillBar(par{int32_t{numItem * 2}}), 2.f);  // not clamped
+    EXPECT_FLOAT_EQ(level->GetNumFillBar(ScanVerdict{.found = numItem * 2}), 2.f);  // not clamped
     EXPECT_TRUE(Shown(level->Win.Get()));
     EXPECT_FALSE(Shown(level->Base.Get()));
   }
