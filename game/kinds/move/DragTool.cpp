@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/LevelMovePointController.h"
+#include "game/kinds/move/MoveVerdict.h"
 #include "game/tools/PlayerController.h"
 
 bool DragTool::Arm(PlayerController& tools, BaseLevelController&) {
@@ -22,13 +22,13 @@ void DragTool::Report(PlayerController& tools, LevelMoveItemController& item, en
   const bool released = moment == Moment::Release;
   if (target) {
     const auto* point = target->gameObject()->GetComponent<LevelMovePointController>();
-    tools.SendCheckWin(par{true, &item, released, point});
-    tools.SendFillBar(par{true, &item}, true);
+    tools.SendCheckWin(MoveVerdict{.onTarget = true, .item = &item, .released = released, .target = point});
+    tools.SendFillBar(MoveVerdict{.onTarget = true, .item = &item}, true);
   } else if (moment == Moment::Move) {
-    tools.SendCheckWin(par{false, &item, false, nullptr});
-    tools.SendFillBar(par{false, &item}, true);
+    tools.SendCheckWin(MoveVerdict{.item = &item});
+    tools.SendFillBar(MoveVerdict{.item = &item}, true);
   } else if (released) {
-    tools.SendCheckWin(par{false, &item, true});
+    tools.SendCheckWin(MoveVerdict{.item = &item, .released = true});
   }
 }
 

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/res/FieldVisitor.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/levels/LevelReactions.h"
@@ -53,11 +52,11 @@ void MoveLevelController::SetShownItem(const engine::Handle<engine::RectTransfor
   if (engine::RectTransform* rect = item.Get()) rect->gameObject()->SetActive(shown);
 }
 
-LevelMoveItemController* MoveLevelController::ReportedItem(const par& p) const {
-  LevelMoveItemController* item = p.GetItem(1);
+LevelMoveItemController* MoveLevelController::ReportedItem(const MoveVerdict& drag) const {
+  LevelMoveItemController* item = drag.item.Get();
   if (!item)
-    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() + ": drag report " +
-                       p.Describe() + " has no live item; ignored");
+    engine::Log::Error(std::string(TypeName()) + " on " + gameObject()->Path() +
+                       ": a drag report that has no live item; ignored");
   return item;
 }
 
@@ -118,13 +117,12 @@ void MoveLevelController::OnLevelEnd() {
 }
 
 void MoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  LevelMoveItemController* item = ReportedItem(p);
+  const MoveVerdict* drag = verdict.As<MoveVerdict>(*this);
+  if (!drag) return;
+  LevelMoveItemController* item = ReportedItem(*drag);
   if (!item) return;
-  const bool released = p.GetBool(2);
-  if (PlacementHolds(p.GetBool(0))) {
+  const bool released = drag->released;
+  if (PlacementHolds(drag->onTarget)) {
     WinItem = item->rectTransform();
     if (item->IsRightItem) {
       OnLevelEnd();
@@ -136,15 +134,15 @@ void MoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck
   // drop, or as soon as it is where a game over would come (over a target,
   // off every target on a reversed level). A tap that leaves the item where
   // it lay is no attempt.
-  const bool attempt = released ? item->MovedSincePickUp() : PlacementHolds(p.GetBool(0));
+  const bool attempt = released ? item->MovedSincePickUp() : PlacementHolds(drag->onTarget);
   if (attempt && ReactTo(*item)) return;
-  if (PlacementHolds(p.GetBool(0)) && GameOver) {
+  if (PlacementHolds(drag->onTarget) && GameOver) {
     ShowGameOverFor(*item);
     if (afterCheck) afterCheck(false);
     return;
   }
   if (!released) return;
-  const bool failed = IsFailedDrop(*item, p.GetBool(0));
+  const bool failed = IsFailedDrop(*item, drag->onTarget);
   if (!IsFreeMove) item->MoveBackToFirstPos();
   if (failed && afterCheck) afterCheck(false);
 }
@@ -164,11 +162,10 @@ bool MoveLevelController::ReactTo(LevelMoveItemController& item) {
 }
 
 float MoveLevelController::GetNumFillBar(const Verdict& verdict) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return 0.f;
-  const par& p = *read;
-  const LevelMoveItemController* item = p.GetItem(1);
-  return item && item->IsRightItem && PlacementHolds(p.GetBool(0)) ? 1.f : 0.f;
+  const MoveVerdict* drag = verdict.As<MoveVerdict>(*this);
+  if (!drag) return 0.f;
+  const LevelMoveItemController* item = drag->item.Get();
+  return item && item->IsRightItem && PlacementHolds(drag->onTarget) ? 1.f : 0.f;
 }
 
 void MoveLevelController::ShowGameOver() {

@@ -15,7 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
+#include "game/kinds/move/MoveVerdict.h"
 
 namespace engine {
 class CharacterAnimation;
@@ -63,7 +63,7 @@ class MoveLevelController : public BaseLevelController {
   // laid anywhere, it lies where a right item would have solved.
   bool IsFailedDrop(const LevelMoveItemController& item, bool overTarget) const;
   // The dragged item of a drag report; an error line when it is missing.
-  LevelMoveItemController* ReportedItem(const par& p) const;
+  LevelMoveItemController* ReportedItem(const MoveVerdict& drag) const;
   // Euler angles on a flat picture: z turns it, a tilt about x or y squashes
   // it by the cosine (180 degrees mirrors it). `scale` is the untilted scale.
   static void SetPose(engine::Transform& t, engine::Vector3 euler, engine::Vector3 scale);

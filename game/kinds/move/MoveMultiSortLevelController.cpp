@@ -6,7 +6,6 @@
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/Image.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
 #include "game/levels/LevelReactions.h"
@@ -83,18 +82,17 @@ void MoveMultiSortLevelController::OnLevelEnd() {
 }
 
 void MoveMultiSortLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  LevelMoveItemController* item = p.GetItem(1);
+  const MoveVerdict* drag = verdict.As<MoveVerdict>(*this);
+  if (!drag) return;
+  LevelMoveItemController* item = drag->item.Get();
   if (!item) {
-    engine::Log::Error("MoveMultiSortLevelController on " + gameObject()->Path() + ": drag report " +
-                       p.Describe() + " has no live item; ignored");
+    engine::Log::Error("MoveMultiSortLevelController on " + gameObject()->Path() +
+                       ": a drag report that has no live item; ignored");
     return;
   }
   const bool isExpected = static_cast<size_t>(curItem) < MoveItem.size() && MoveItem[curItem] &&
                           MoveItem[curItem]->gameObject() == item->gameObject();
-  if (p.GetBool(0) && item->IsRightItem && isExpected) {
+  if (drag->onTarget && item->IsRightItem && isExpected) {
     item->gameObject()->SetActive(false);
     ++curItem;
     ShowStage(curItem);
@@ -109,11 +107,11 @@ void MoveMultiSortLevelController::CheckWin(const Verdict& verdict, AfterCheck a
     if (IsHintOn) FrameExpectedItem();
     return;
   }
-  if (p.GetBool(2)) {
+  if (drag->released) {
     // Let go on the target out of order: the level's own reaction to that
     // item, which counts the failed attempt itself. A tap that puts the item
     // back where it was is no attempt.
-    if (p.GetBool(0) && ReactTo(*item)) return;
+    if (drag->onTarget && ReactTo(*item)) return;
     const bool failed = item->MovedSincePickUp();
     item->MoveBackToFirstPos();
     if (failed && afterCheck) afterCheck(false);

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
+#include "game/kinds/move/MoveVerdict.h"
 
 namespace engine {
 class CharacterAnimation;

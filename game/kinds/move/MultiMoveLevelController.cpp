@@ -6,7 +6,6 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/res/FieldVisitor.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/LevelMovePointController.h"
 #include "game/tools/PlayerController.h"
@@ -15,12 +14,6 @@ namespace {
 
 const bool kRegistered = engine::RegisterComponent<MultiMoveLevelController>(
     "MultiMoveLevelController", {{"TurnOffGameOver", &MultiMoveLevelController::TurnOffGameOver}});
-
-// The target of a report over a target; nullptr when the report has no
-// element [3] (a release over nothing, a reversed level) or it is empty.
-const LevelMovePointController* ReportedTarget(const par& p) {
-  return p.KindAt(3) == ParValue::Kind::Point ? p.GetPoint(3) : nullptr;
-}
 
 }  // namespace
 
@@ -72,15 +65,15 @@ void MultiMoveLevelController::OnLevelEnd() {
 }
 
 void MultiMoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
-  LevelMoveItemController* item = ReportedItem(p);
+  const MoveVerdict* drag = verdict.As<MoveVerdict>(*this);
+  if (!drag) return;
+  LevelMoveItemController* item = ReportedItem(*drag);
   if (!item) return;
-  const bool released = p.GetBool(2);
-  const bool qualifies = PlacementHolds(p.GetBool(0));
+  const bool released = drag->released;
+  const bool qualifies = PlacementHolds(drag->onTarget);
   if (qualifies && item->IsRightItem) {
-    const LevelMovePointController* target = ReportedTarget(p);
+    // None over nothing, on a reversed level, or a target without a marker.
+    const LevelMovePointController* target = drag->target.Get();
     if (!target || target->id != item->ItemId) {
       // Not its own target (or none to compare with): on release the level's
       // reaction to it there, else back home, free-moving or not, and a
@@ -118,7 +111,7 @@ void MultiMoveLevelController::CheckWin(const Verdict& verdict, AfterCheck after
     return;
   }
   if (!released) return;
-  const bool failed = IsFailedDrop(*item, p.GetBool(0));
+  const bool failed = IsFailedDrop(*item, drag->onTarget);
   if (!IsFreeMove) item->MoveBackToFirstPos();
   if (failed && afterCheck) afterCheck(false);
 }

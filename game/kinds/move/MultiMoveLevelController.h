@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/MoveLevelController.h"
 
 class LevelMoveItemController;

@@ -1,5 +1,4 @@
 #include "engine/anim/CharacterAnimation.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/MoveLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 
@@ -104,10 +103,10 @@ TEST_F(MoveLevel, VerdictTable) {
     LevelMoveItemController* item = c.rightItem ? key : spoon;
     item->OnSelectItem();
     if (!c.tapped) item->rectTransform()->anchoredPosition = {300, 300};
-    const par report = c.report == kOver           ? Over(item, target)
-                       : c.report == kAway         ? Away(item)
-                       : c.report == kReleasedOver ? Over(item, target, true)
-                                                   : ReleasedAway(item);
+    const MoveVerdict report = c.report == kOver           ? Over(item, target)
+                               : c.report == kAway         ? Away(item)
+                               : c.report == kReleasedOver ? Over(item, target, true)
+                                                           : ReleasedAway(item);
     loses.clear();
     const std::vector<bool> expected = c.verdict == kSolved   ? std::vector<bool>{true}
                                        : c.verdict == kFailed ? std::vector<bool>{false}
@@ -176,9 +175,9 @@ TEST_F(MoveLevel, AReactionAnswersItsAttemptOnce) {
     manager->Failed.Subscribe([&failed] { ++failed; });
     spoon->OnSelectItem();
     if (!c.tapped) spoon->rectTransform()->anchoredPosition = {0, 300};
-    const par report = c.overTarget ? Over(spoon, target, c.released)
-                       : c.released ? ReleasedAway(spoon)
-                                    : Away(spoon);
+    const MoveVerdict report = c.overTarget ? Over(spoon, target, c.released)
+                               : c.released ? ReleasedAway(spoon)
+                                            : Away(spoon);
     const std::vector<bool> verdicts = Check(*level, report);
     EXPECT_EQ(failed, c.reacts ? 1 : 0);
     EXPECT_EQ(level->Anim->currentAnimation(), c.reacts ? "end" : "quest");
@@ -255,9 +254,9 @@ TEST_F(MoveLevel, FreeMovingHintGoesOntoTheFirstItem) {
 
 TEST_F(MoveLevel, AReportWithoutALiveItemIsAnErrorAndNothingElse) {
   MoveLevelController* level = Start({});
-  EXPECT_TRUE(Check(*level, par{true, static_cast<LevelMoveItemController*>(nullptr), true}).empty());
+  EXPECT_TRUE(Check(*level, MoveVerdict{.onTarget = true, .released = true}).empty());
   EXPECT_EQ(engine::Log::CapturedErrors("has no live item"), 1);
-  EXPECT_FLOAT_EQ(level->GetNumFillBar(par{true, static_cast<LevelMoveItemController*>(nullptr)}), 0.f);
+  EXPECT_FLOAT_EQ(level->GetNumFillBar(MoveVerdict{.onTarget = true}), 0.f);
 }
 
 }  // namespace

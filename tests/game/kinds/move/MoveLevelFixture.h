@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/LevelMovePointController.h"
+#include "game/kinds/move/MoveVerdict.h"
 #include "game/tools/PlayerController.h"
 #include "tests/game/levels/LevelFixture.h"
 
@@ -86,11 +86,14 @@ class MoveLevelFixture : public LevelFixture {
   static bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
 
   // The drag reports, as the drag tool lays them out.
-  static par Over(LevelMoveItemController* item, LevelMovePointController* target, bool released = false) {
-    return par{true, item, released, target};
+  static MoveVerdict Over(LevelMoveItemController* item, LevelMovePointController* target,
+                          bool released = false) {
+    return MoveVerdict{.onTarget = true, .item = item, .released = released, .target = target};
   }
-  static par Away(LevelMoveItemController* item) { return par{false, item, false, nullptr}; }
-  static par ReleasedAway(LevelMoveItemController* item) { return par{false, item, true}; }
+  static MoveVerdict Away(LevelMoveItemController* item) { return MoveVerdict{.item = item}; }
+  static MoveVerdict ReleasedAway(LevelMoveItemController* item) {
+    return MoveVerdict{.item = item, .released = true};
+  }
 
   PlayerController* player = nullptr;
   std::vector<float> loses;

@@ -1,7 +1,7 @@
 #include "engine/anim/CharacterAnimation.h"
 #include "engine/ui/Image.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/MoveMultiSortLevelController.h"
+#include "game/kinds/move/MoveVerdict.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(MultiSortLevel, InOrderEachItemMovesTheStageOn) {
     const std::vector<bool> verdicts = Check(*level, Over(items[k], target));
     EXPECT_EQ(verdicts, k == 3 ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_FALSE(Shown(items[k]));
-    EXPECT_FLOAT_EQ(level->GetNumFillBar(par{}), (k + 1) / 4.f);
+    EXPECT_FLOAT_EQ(level->GetNumFillBar(MoveVerdict{}), (k + 1) / 4.f);
     EXPECT_EQ(level->Item->sprite, "stage" + std::to_string(k + 1));
     EXPECT_EQ(level->Anim->currentAnimation(), anims[k]);
     if (k < 3) {
@@ -90,7 +90,7 @@ TEST_F(MultiSortLevel, WrongDropTable) {
     LevelMoveItemController* item = c.item == 4 ? stone : items[c.item];
     item->OnSelectItem();
     if (!c.tapped) item->rectTransform()->anchoredPosition = {600, 600};
-    const par report = c.overTarget ? Over(item, target, c.released) : ReleasedAway(item);
+    const MoveVerdict report = c.overTarget ? Over(item, target, c.released) : ReleasedAway(item);
     EXPECT_EQ(Check(*level, report), c.failed ? std::vector<bool>{false} : std::vector<bool>{});
     EXPECT_TRUE(Shown(item));
     EXPECT_EQ(item->IsMoving, c.released);

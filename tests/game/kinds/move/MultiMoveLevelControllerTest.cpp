@@ -1,5 +1,4 @@
 #include "engine/physics/Collider2D.h"
-#include "game/kinds/Par.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "tests/game/kinds/move/MoveLevelFixture.h"
 
@@ -63,7 +62,7 @@ TEST_F(MultiMoveLevel, ItemByItemWithTheBar) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.item);
     player->IsTouched = true;
-    const par report = Over(items[s.item], Target(*level, s.item));
+    const MoveVerdict report = Over(items[s.item], Target(*level, s.item));
     const std::vector<bool> verdicts = Check(*level, report);
     EXPECT_EQ(verdicts, s.bar == 1.f ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_FLOAT_EQ(level->GetNumFillBar(report), s.bar);
@@ -113,10 +112,10 @@ TEST_F(MultiMoveLevel, WrongDropTable) {
     LevelMoveItemController* item = items[c.item];
     item->OnSelectItem();
     if (!c.tapped) item->rectTransform()->anchoredPosition = {500, 500};
-    const par report = c.drop == kOtherTarget        ? Over(item, Target(*level, 1), true)
-                       : c.drop == kNoMarker         ? Over(item, nullptr, true)
-                       : c.drop == kOverWhileDragged ? Over(item, Target(*level, 1))
-                                                     : ReleasedAway(item);
+    const MoveVerdict report = c.drop == kOtherTarget        ? Over(item, Target(*level, 1), true)
+                               : c.drop == kNoMarker         ? Over(item, nullptr, true)
+                               : c.drop == kOverWhileDragged ? Over(item, Target(*level, 1))
+                                                             : ReleasedAway(item);
     loses.clear();
     EXPECT_EQ(Check(*level, report), c.failed ? std::vector<bool>{false} : std::vector<bool>{});
     EXPECT_EQ(item->IsMoving, c.slidesHome);
@@ -131,12 +130,12 @@ TEST_F(MultiMoveLevel, WrongDropTable) {
 
 TEST_F(MultiMoveLevel, ATargetWithoutAMarkerPlacesNothing) {
   MultiMoveLevelController* level = Start();
-  // Over a target area that has no LevelMovePointController: element [3] is empty.
+  // Over a target area that has no LevelMovePointController: the report names no target.
   EXPECT_TRUE(Check(*level, Over(items[0], nullptr)).empty());
   EXPECT_TRUE(Check(*level, Over(items[0], nullptr, true)).empty());
   EXPECT_TRUE(items[0]->IsMoving);
   EXPECT_EQ(level->placedCount(), 0);
-  EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
+  EXPECT_EQ(engine::Log::CapturedErrors("MultiMoveLevelController"), 0);
 }
 
 TEST_F(MultiMoveLevel, AReversedLevelHasNoTargetToCompareAndPlacesNothing) {
@@ -145,12 +144,12 @@ TEST_F(MultiMoveLevel, AReversedLevelHasNoTargetToCompareAndPlacesNothing) {
   Step();
   level->OnLevelStart();
   LevelMoveItemController* cup = ItemOf(*level, 0);
-  // Off every target the placement holds, but a release there has no element [3].
+  // Off every target the placement holds, but a release there names no target.
   EXPECT_TRUE(Check(*level, Away(cup)).empty());
   EXPECT_TRUE(Check(*level, ReleasedAway(cup)).empty());
   EXPECT_TRUE(cup->IsMoving);
   EXPECT_EQ(level->placedCount(), 0);
-  EXPECT_EQ(engine::Log::CapturedErrors("par"), 0);
+  EXPECT_EQ(engine::Log::CapturedErrors("MultiMoveLevelController"), 0);
 }
 
 TEST_F(MultiMoveLevel, AnItemIdOutsideTheListsIsAnErrorAndTheItemStays) {
