@@ -24,7 +24,6 @@
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
-#include "game/kinds/Par.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 
@@ -135,9 +134,9 @@ TestLevelController* GameBoot::Level() const {
 
 int GameBoot::LevelIndex() const { return GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0; }
 
-void GameBoot::Solve() { GameplayManager::Ins->CheckWin(par{int32_t{4}}); }
+void GameBoot::Solve() { GameplayManager::Ins->CheckWin(TestVerdict{.count = 4}); }
 
-void GameBoot::Fail() { GameplayManager::Ins->CheckWin(par{int32_t{1}}); }
+void GameBoot::Fail() { GameplayManager::Ins->CheckWin(TestVerdict{.count = 1}); }
 
 bool GameBoot::Press(const std::string& path) {
   if (!GameplayUIController::Ins) return false;

@@ -12,7 +12,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/play/GameBoot.h"
@@ -23,7 +22,7 @@ class GameplayScreen : public GameBoot {
  protected:
   // Progress of `count` out of the fixture's 4.
   static void Report(int count, bool HaveEffect) {
-    GameplayManager::Ins->UpdateFillBar(par{int32_t{count}}, HaveEffect);
+    GameplayManager::Ins->UpdateFillBar(TestVerdict{.count = count}, HaveEffect);
   }
 };
 

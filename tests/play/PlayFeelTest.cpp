@@ -23,7 +23,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
 #include "game/screens/DevPanelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/QuitPopupController.h"
@@ -33,6 +32,7 @@
 #include "game/ui/CanvasManager.h"
 #include "game/ui/EscapeKeyController.h"
 #include "game/ui/UIConfig.h"
+#include "tests/play/TestLevelController.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -142,7 +142,7 @@ class LevelStart : public GameBoot {
   using GameBoot::Press;
 
  protected:
-  void Report(int count) { GameplayManager::Ins->UpdateFillBar(par{int32_t{count}}, false); }
+  void Report(int count) { GameplayManager::Ins->UpdateFillBar(TestVerdict{.count = count}, false); }
   void ExpectCleanStart(const std::string& how) {
     EXPECT_EQ(BarText(), "0%") << how;
     EXPECT_FLOAT_EQ(BarFill(), 0.f) << how;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Registry.h"
 #include "engine/res/FieldVisitor.h"
-#include "game/kinds/Par.h"
 
 namespace {
 const bool kRegistered = engine::RegisterComponent<TestLevelController>("TestLevelController");
@@ -14,11 +13,10 @@ void TestLevelController::Fields(engine::FieldVisitor& v) {
 }
 
 void TestLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return;
-  const par& p = *read;
+  const TestVerdict* report = verdict.As<TestVerdict>(*this);
+  if (!report) return;
   ++checks;
-  const bool solved = p.GetInt(0) >= need;
+  const bool solved = report->count >= need;
   if (answerLater) {
     pending = std::move(afterCheck);
     pendingSolved = solved;
@@ -37,9 +35,8 @@ void TestLevelController::AnswerLater() {
 }
 
 float TestLevelController::GetNumFillBar(const Verdict& verdict) {
-  const par* read = verdict.As<par>(*this);
-  if (!read) return 0.f;
-  const par& p = *read;
+  const TestVerdict* report = verdict.As<TestVerdict>(*this);
+  if (!report) return 0.f;
   ++fillBarCalls;
-  return static_cast<float>(p.GetInt(0)) / static_cast<float>(need);
+  return static_cast<float>(report->count) / static_cast<float>(need);
 }

@@ -1,9 +1,13 @@
 #pragma once
-// A small level kind for the flow tests: solved when an int report [0]
-// reaches `need`, failed below it; its bar is [0] / need. It counts every
+// A small level kind for the flow tests: solved when a reported count
+// reaches `need`, failed below it; its bar is count / need. It counts every
 // call so tests can see what the flow manager asked of it.
 #include "game/core/BaseLevelController.h"
-#include "game/kinds/Par.h"
+
+struct TestVerdict {
+  static constexpr const char* kName = "test";
+  int count = 0;
+};
 
 class TestLevelController : public BaseLevelController {
  public:

@@ -43,12 +43,12 @@ class GameplayManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameplayManagerTest, ProgressWithoutListenerDoesNotAskTheLevel) {
-  manager_->UpdateFillBar(par{int32_t{1}}, true);
+  manager_->UpdateFillBar(TestVerdict{.count = 1}, true);
   EXPECT_EQ(Level()->fillBarCalls, 0);
 
   float shown = -1;
   manager_->UpdateBar.Subscribe([&](float num, bool) { shown = num; });
-  manager_->UpdateFillBar(par{int32_t{1}}, true);
+  manager_->UpdateFillBar(TestVerdict{.count = 1}, true);
   EXPECT_EQ(Level()->fillBarCalls, 1);
   EXPECT_FLOAT_EQ(shown, 0.5f);
 }
@@ -56,9 +56,9 @@ TEST_F(GameplayManagerTest, ProgressWithoutListenerDoesNotAskTheLevel) {
 TEST_F(GameplayManagerTest, ChecksAfterTheWinReachNoLevel) {
   int wins = 0;
   manager_->Win.Subscribe([&] { ++wins; });
-  manager_->CheckWin(par{int32_t{2}});
+  manager_->CheckWin(TestVerdict{.count = 2});
   ASSERT_TRUE(manager_->IsWin);
-  manager_->CheckWin(par{int32_t{2}});
+  manager_->CheckWin(TestVerdict{.count = 2});
   EXPECT_EQ(Level()->checks, 1);
   EXPECT_EQ(wins, 1);
 }
@@ -67,7 +67,7 @@ TEST_F(GameplayManagerTest, ChecksAfterTheWinReachNoLevel) {
 // replaced; that verdict belongs to no live level and is dropped.
 TEST_F(GameplayManagerTest, VerdictOfAReplacedLevelIsDropped) {
   Level()->answerLater = true;
-  manager_->CheckWin(par{int32_t{2}});
+  manager_->CheckWin(TestVerdict{.count = 2});
   TestLevelController* old = Level();
   int wins = 0;
   manager_->Win.Subscribe([&] { ++wins; });

@@ -12,13 +12,18 @@
 #include "game/core/GameplayManager.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
-#include "game/kinds/Par.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/tools/PlayerController.h"
 #include "game/tools/TouchTool.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
+
+// What the tap tool measured: the resting frames before the lift.
+struct TapVerdict {
+  static constexpr const char* kName = "tap";
+  int rests = 0;
+};
 
 // Solved by a tap-and-rest of at least `need` resting frames; the tool
 // counts the rests and reports them at the lift.
@@ -29,18 +34,15 @@ class TapLevelController : public BaseLevelController {
   void OnUseHint() override {}
   void OnLevelEnd() override {}
   void CheckWin(const Verdict& verdict, AfterCheck afterCheck) override {
-    const par* read = verdict.As<par>(*this);
-    if (!read) return;
-    const par& p = *read;
-    const bool solved = p.GetInt(0) >= need;
+    const TapVerdict* tap = verdict.As<TapVerdict>(*this);
+    if (!tap) return;
+    const bool solved = tap->rests >= need;
     if (solved) OnLevelEnd();
     if (afterCheck) afterCheck(solved);
   }
   float GetNumFillBar(const Verdict& verdict) override {
-    const par* read = verdict.As<par>(*this);
-    if (!read) return 0.f;
-    const par& p = *read;
-    return static_cast<float>(p.GetInt(0)) / static_cast<float>(need);
+    const TapVerdict* tap = verdict.As<TapVerdict>(*this);
+    return tap ? static_cast<float>(tap->rests) / static_cast<float>(need) : 0.f;
   }
   void Fields(engine::FieldVisitor& v) override {
     BaseLevelController::Fields(v);
@@ -58,7 +60,9 @@ struct TapTool : TouchTool {
   }
   void Move(PlayerController&, engine::Vector2) override { rests = 0; }
   void Rest(PlayerController&, engine::Vector2) override { ++rests; }
-  void Lift(PlayerController& tools, engine::Vector2) override { tools.SendCheckWin(par{int32_t{rests}}); }
+  void Lift(PlayerController& tools, engine::Vector2) override {
+    tools.SendCheckWin(TapVerdict{.rests = rests});
+  }
   void Cancel(PlayerController&) override { ++cancels; }
 };
 

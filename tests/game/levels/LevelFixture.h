@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
-#include "game/kinds/Par.h"
+#include "game/core/Verdict.h"
 
 class LevelFixture : public ::testing::Test {
  protected:
