@@ -51,15 +51,15 @@ int Difference(engine::Pixels::RGBA a, engine::Pixels::RGBA b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-// The shipped draw level where the bee flies to the flower, found by its
+// The shipped draw level where the meatball rolls to the fork, found by its
 // file rather than by number, so levels can be renumbered; 0 when none.
-int BeeLevel() {
+int MeatballLevel() {
   for (int n = 1;; ++n) {
     const std::string path = "Levels/Level" + std::to_string(n);
     if (!engine::Resources::Exists(path)) return 0;
     const std::string text = engine::Resources::Load(path)->json().dump();
     if (text.find(R"("type":"DrawLevelController")") != std::string::npos &&
-        text.find(R"("name":"Bee")") != std::string::npos)
+        text.find(R"("name":"Meatball")") != std::string::npos)
       return n;
   }
 }
@@ -67,8 +67,8 @@ int BeeLevel() {
 using ToolsScreens = ToolsBoot;
 
 TEST_F(ToolsScreens, DrawLevelMidStrokeShowsTheLine) {
-  const int number = BeeLevel();
-  ASSERT_GT(number, 0) << "no shipped draw level has the bee";
+  const int number = MeatballLevel();
+  ASSERT_GT(number, 0) << "no shipped draw level has the meatball";
   BootToLevel(number);
   const auto stroke = LevelChecker::SolutionOf(*Level()).front().points;
   Down(stroke[0]);
@@ -146,9 +146,9 @@ TEST_F(ToolsScreens, FailedEraseStrokeRecoversThePictureAndSaysWhy) {
   }
 }
 
-TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
-  const int number = BeeLevel();
-  ASSERT_GT(number, 0) << "no shipped draw level has the bee";
+TEST_F(ToolsScreens, SolvedDrawLevelRollsTheMeatballToTheFork) {
+  const int number = MeatballLevel();
+  ASSERT_GT(number, 0) << "no shipped draw level has the meatball";
   BootToLevel(number);
   Stroke(LevelChecker::SolutionOf(*Level()).front().points);
   ASSERT_TRUE(IsWin());
@@ -159,32 +159,32 @@ TEST_F(ToolsScreens, SolvedDrawLevelFliesTheBeeToTheFlower) {
   EXPECT_EQ(anim->currentAnimation(), "solve");
   Step(120);
   EXPECT_EQ(anim->currentAnimation(), "end");
-  const engine::Transform* bee = anim->transform()->Find("Bee");
-  const engine::Transform* flower = draw->transform()->Find("World/Picture/Flower");
-  ASSERT_TRUE(bee && flower);
-  EXPECT_LT(Vector2::Distance(bee->position().xy(), flower->position().xy()), 0.4f);
+  const engine::Transform* meatball = anim->transform()->Find("Meatball");
+  const engine::Transform* fork = anim->transform()->Find("Fork");
+  ASSERT_TRUE(meatball && fork);
+  EXPECT_LT(Vector2::Distance(meatball->position().xy(), fork->position().xy()), 0.4f);
   EXPECT_TRUE(engine::SaveScreenshot(ShotPath("draw_solved.png")));
 }
 
-// The rocket flies round the side of the planet the player drew, the
-// stored clip's side or the other one, and lands on the moon either way.
-TEST_F(ToolsScreens, SolvedRocketFliesTheSideThePlayerDrew) {
-  engine::AdNetworkSettings noAds;  // no interstitial between the two flights
+// The cow jumps the arc the player drew over the moon in the pond, low or
+// high, and lands on the far bank either way.
+TEST_F(ToolsScreens, SolvedCowJumpsTheArcThePlayerDrew) {
+  engine::AdNetworkSettings noAds;  // no interstitial between the two jumps
   noAds.mode = engine::AdMode::NoFill;
   engine::AdNetwork::Configure(noAds);
   BootToLevel(17);
   const auto* routes = Level()->gameObject()->GetComponent<DrawRoutes>();
   auto* draw = dynamic_cast<DrawLevelController*>(Level());
   ASSERT_TRUE(routes && draw && draw->HintLine() && !routes->routes.empty());
-  ASSERT_EQ(draw->followStroke, "Rocket");
+  ASSERT_EQ(draw->followStroke, "Cow");
   struct Case {
     const char* name;
     std::vector<Vector2> stroke;  // the hint line's units
-    bool rightOfPlanet;
+    bool high;
   };
-  const std::vector<Case> cases = {
-      {"round the left and top", LevelChecker::SolutionOf(*draw).front().points, false},
-      {"round the bottom and right", routes->routes.front(), true}};
+  const std::vector<Case> cases = {{"the low arc", LevelChecker::SolutionOf(*draw).front().points, false},
+                                   {"the high arc", routes->routes.back(), true}};
+  float lowTop = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameplayUIController::Ins->EndWinPresentation();
@@ -193,24 +193,26 @@ TEST_F(ToolsScreens, SolvedRocketFliesTheSideThePlayerDrew) {
     ASSERT_NE(draw, nullptr);
     const engine::LineRenderer* line = draw->HintLine();
     std::vector<Vector2> world = c.stroke;
-    if (c.rightOfPlanet)
+    if (c.high)
       for (Vector2& p : world) p = line->transform()->TransformPoint(p);
     Stroke(world);
     ASSERT_TRUE(IsWin());
-    const engine::Transform* rocket = draw->Anim->transform()->Find("Rocket");
-    const engine::Transform* planet = draw->Anim->transform()->Find("Planet");
-    const engine::Transform* moon = draw->transform()->Find("World/Picture/Moon");
-    ASSERT_TRUE(rocket && planet && moon);
-    // Halfway through "solve" the rocket is beside the planet, on the drawn side.
+    const engine::Transform* cow = draw->Anim->transform()->Find("Cow");
+    const engine::Transform* pond = draw->transform()->Find("World/Picture/Pond");
+    ASSERT_TRUE(cow && pond);
+    // Halfway through "solve" the cow is over the pond, as high as the drawn arc.
     StepSeconds(0.8f);
-    const Vector2 offset = line->transform()->InverseTransformPoint(rocket->position().xy()) -
-                           line->transform()->InverseTransformPoint(planet->position().xy());
-    EXPECT_EQ(offset.x > offset.y, c.rightOfPlanet) << "rocket at " << offset.x << ", " << offset.y;
+    const Vector2 top = line->transform()->InverseTransformPoint(cow->position().xy());
+    const Vector2 water = line->transform()->InverseTransformPoint(pond->position().xy());
+    EXPECT_NEAR(top.x, water.x, 0.6f);
+    if (c.high)
+      EXPECT_GT(top.y, lowTop + 0.5f) << "the high jump at " << top.y << ", the low one at " << lowTop;
+    else
+      lowTop = top.y;
     StepSeconds(1.2f);
     EXPECT_EQ(draw->Anim->currentAnimation(), "end");
-    EXPECT_LT(Vector2::Distance(line->transform()->InverseTransformPoint(rocket->position().xy()),
-                                line->transform()->InverseTransformPoint(moon->position().xy())),
-              0.3f);
+    const Vector2 landed = line->transform()->InverseTransformPoint(cow->position().xy());
+    EXPECT_GT(landed.x, water.x + 1.f) << "on the far bank";
   }
   engine::AdNetwork::Configure({});
 }
