@@ -1,7 +1,8 @@
 // A rub in the wrong place on a real erase level: level 9's sad flower
 // answers a rub over the flower, and its bucket one over the bucket, with
 // their own clips and lines, counted as one failed attempt and never a win;
-// a rub over nothing of note gets the plain failure mark. The
+// a rub over nothing of note gets the plain failure mark with the level's
+// own cue line. The
 // checker plays each reaction's rub and names one that shows nothing.
 #include <gtest/gtest.h>
 
@@ -92,14 +93,19 @@ TEST_F(EraseReaction, RubOverAnObjectPlaysItsReactionOnceAndNeverWins) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Played(i), static_cast<int>(i) == k.reaction ? 1 : 0) << i;
     EXPECT_EQ(Anim().currentAnimation(), k.clip);
     const GameplayUIController& screen = *GameplayUIController::Ins;
+    const engine::GameObject* cueBox = screen.FailCue->transform()->parent()->gameObject();
     if (k.reaction >= 0) {
-      // The reaction is the answer: its line, and no plain mark over it.
+      // The reaction is the answer: its line, and no plain mark or cue over it.
       if (k.line) {
         EXPECT_EQ(screen.Notice->text, k.line);
       }
       EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy());
+      EXPECT_FALSE(cueBox->activeInHierarchy());
     } else {
+      // The plain failure says the level's own cue, not the kind's.
       EXPECT_TRUE(screen.FailMark->gameObject()->activeInHierarchy());
+      EXPECT_TRUE(cueBox->activeInHierarchy());
+      EXPECT_EQ(screen.FailCue->text, "What is the flower missing?");
     }
   }
   // After a reaction has played out, the cloud still rubs away.

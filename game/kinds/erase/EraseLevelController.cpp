@@ -91,14 +91,13 @@ void EraseLevelController::CheckWin(const Verdict& verdict, AfterCheck afterChec
   const int32_t passed = rub->passed;
   const std::vector<engine::Vector2> stroke = std::move(stroke_);
   stroke_.clear();
-  strokeReacted_ = false;
   if (passed < PointCount()) {
     EnableAllPoints();
     FadeCoverBack();
     // A rub over an object the level answers: its reaction is the failure.
     const int reaction = EraseReactions::MatchRub(*this, stroke);
-    strokeReacted_ = reaction >= 0 && PlayReaction(*this, static_cast<size_t>(reaction));
-    if (afterCheck && !strokeReacted_) afterCheck(false);
+    const bool reacted = reaction >= 0 && PlayReaction(*this, static_cast<size_t>(reaction));
+    if (afterCheck && !reacted) afterCheck(false);
     if (GameplayManager::Ins) GameplayManager::Ins->UpdateFillBar(EraseVerdict{}, false);
     return;
   }

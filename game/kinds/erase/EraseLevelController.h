@@ -53,8 +53,6 @@ class EraseLevelController : public BaseLevelController {
   // over an object one of the level's reactions names plays that reaction
   // (which counts the failed attempt) in place of the plain failure.
   void SetStroke(std::vector<engine::Vector2> points) { stroke_ = std::move(points); }
-  // Whether the last judged stroke was answered by a reaction.
-  bool StrokeReacted() const { return strokeReacted_; }
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -62,6 +60,5 @@ class EraseLevelController : public BaseLevelController {
   bool HasPoints();
   bool reportedNoPoints = false;
   std::vector<engine::Vector2> stroke_;
-  bool strokeReacted_ = false;
   std::vector<engine::Handle<engine::GameObject>> coverFades;  // copies of the covers fading in
 };
