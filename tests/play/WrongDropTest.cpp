@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
+#include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/MoveLevelController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/LevelReactions.h"
@@ -48,9 +50,9 @@ class WrongDrop : public ToolsBoot {
     if (gesture) drag = *gesture;
     return gesture.has_value();
   }
-  // A drag whose end is where it began moves nothing: no attempt.
-  static bool IsTap(const CheckGesture& g) {
-    return engine::Vector2::Distance(g.points.front(), g.points.back()) < 0.05f;
+  // Canvas units between where a drag begins and where it ends.
+  static float Reach(const CheckGesture& g) {
+    return engine::Vector2::Distance(g.points.front(), g.points.back()) * engine::Screen::kUnitsPerWorldUnit;
   }
   // Plays `drag` on a fresh copy of level n and returns the failed attempts
   // it raised.
@@ -92,8 +94,11 @@ TEST_F(WrongDrop, EveryWrongDropOnEachMoveKindIsOneFailedAttempt) {
         EXPECT_FALSE(GameplayManager::Ins->IsWin);
         EXPECT_TRUE(HintOffered());
         const auto* multi = dynamic_cast<const MultiMoveLevelController*>(Level());
-        if (IsTap(drag)) {
-          EXPECT_EQ(failures, 0);
+        if (Reach(drag) < 1) {
+          EXPECT_EQ(failures, 0);  // a tap
+        } else if (Reach(drag) < LevelMoveItemController::kMinDropDistance) {
+          // Dropped about where it was picked up, unless a game over came first.
+          EXPECT_LE(failures, 1);
         } else if (multi && multi->placedCount() > 0) {
           // On its way the item passed over its own target and was placed there.
           EXPECT_EQ(failures, 0);
@@ -124,7 +129,7 @@ TEST_F(WrongDrop, TwoWrongDropsOnAMoveLevelBringTheSkip) {
   GoToLevel(number);
   std::vector<CheckGesture> drops;
   for (const CheckGesture& g : LevelChecker::WrongGesturesOf(*Level(), LevelChecker::SolutionOf(*Level())))
-    if (!IsTap(g)) drops.push_back(g);
+    if (Reach(g) >= LevelMoveItemController::kMinDropDistance) drops.push_back(g);
   ASSERT_FALSE(drops.empty());
   const char* skip = "Bottom/SkipSlot/SkipButton";
   for (int attempt = 0; attempt < 2; ++attempt) {
