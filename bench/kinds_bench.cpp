@@ -22,7 +22,9 @@
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/erase/EraserTool.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
+#include "game/kinds/scan/LensTool.h"
 #include "game/kinds/scan/ScanLevelController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
@@ -127,6 +129,14 @@ bool OpenLevel(int level) {
   return GameplayManager::Ins->curLevelIndex == level;
 }
 
+// What the armed tool counted: the lens's finds, the eraser's pass points.
+int ToolReports() {
+  const TouchTool* tool = PlayerController::Ins ? PlayerController::Ins->armedTool() : nullptr;
+  if (const auto* lens = dynamic_cast<const LensTool*>(tool)) return lens->numPointPass;
+  if (const auto* eraser = dynamic_cast<const EraserTool*>(tool)) return eraser->numPointPass;
+  return 0;
+}
+
 // The finger goes back and forth between a and b in steps of `step` world units.
 void SweepFrames(benchmark::State& state, engine::Vector2 a, engine::Vector2 b, float step) {
   Send(engine::TouchEvent::Kind::Down, a);
@@ -140,7 +150,7 @@ void SweepFrames(benchmark::State& state, engine::Vector2 a, engine::Vector2 b, 
     Step();
   }
   state.counters["touched"] = PlayerController::Ins && PlayerController::Ins->IsTouched ? 1 : 0;
-  state.counters["reports"] = PlayerController::Ins ? PlayerController::Ins->numPointPassCount() : 0;
+  state.counters["reports"] = ToolReports();
   Send(engine::TouchEvent::Kind::Up, a);
   Step();
 }

@@ -32,6 +32,7 @@
 #include "engine/core/Types.h"
 
 class BaseLevelController;
+class PlayerController;
 class TouchTool;
 struct Reaction;
 class TutorialController;
@@ -80,6 +81,10 @@ struct LevelKind {
   std::string name = {};
   // The tool that plays the kind; a new one for every level armed.
   std::function<std::unique_ptr<TouchTool>()> makeTool = {};
+  // Readies the scene's objects the tool draws with, once when the tools
+  // start, before any level (the erase camera gets a texture to draw into,
+  // so it never draws onto the screen). Empty: nothing to ready.
+  std::function<void(PlayerController&)> readyTools = {};
   // The gameplay screen's background behind the kind's levels: the name of
   // one of its GameTypeBg pictures ("Draw"). Empty: none is shown.
   std::string background = {};

@@ -6,17 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/res/FieldVisitor.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RawImage.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/LevelKind.h"
 #include "game/levels/LevelSpace.h"
@@ -56,39 +53,12 @@ void PlayerController::Start() {
     engine::Log::Error("PlayerController: no GameplayManager; the tools never arm");
   }
   raycastMask = engine::LayerMask::GetMask({"PassBox", "PassPoint"});
-  moveItemMask = engine::LayerMask::GetMask({"MoveItem"});
-  if (const engine::LineRenderer* line = DrawLine.Get()) drawLineWidth_ = line->width;
-  if (const engine::LineRenderer* line = EraseLine.Get()) eraseLineWidth_ = line->width;
-  if (const engine::Transform* pen = DrawPen.Get()) penScale_ = pen->localScale();
-  if (const engine::Transform* eraser = EraseEraser.Get()) eraserScale_ = eraser->localScale();
-  EnsureEraseTexture();
+  // Each kind readies the scene's objects its tool draws with.
+  for (const LevelKind* kind : LevelKinds::All())
+    if (kind->readyTools) kind->readyTools(*this);
 }
 
 float PlayerController::levelScale() const { return LevelSpace::LiveScale(); }
-
-void PlayerController::FitToolsToLevel() {
-  const float s = levelScale();
-  if (engine::LineRenderer* line = DrawLine.Get(); line && drawLineWidth_ >= 0)
-    line->width = drawLineWidth_ * s;
-  if (engine::LineRenderer* line = EraseLine.Get(); line && eraseLineWidth_ >= 0)
-    line->width = eraseLineWidth_ * s;
-  if (engine::Transform* pen = DrawPen.Get())
-    pen->SetLocalScale({penScale_.x * s, penScale_.y * s, penScale_.z});
-  if (engine::Transform* eraser = EraseEraser.Get())
-    eraser->SetLocalScale({eraserScale_.x * s, eraserScale_.y * s, eraserScale_.z});
-}
-
-bool PlayerController::EnsureEraseTexture(bool fresh) {
-  const int w = engine::Screen::width;
-  const int h = engine::Screen::DrawableHeight();  // the canvas: the window above the ad banner
-  const bool make = fresh || !eraseTexture || eraseTexture->width() != w || eraseTexture->height() != h;
-  if (make) eraseTexture = std::make_shared<engine::RenderTexture>(w, h, 24);
-  if (engine::Camera* cam = EraseCam.Get())
-    cam->targetTexture = eraseTexture;
-  else
-    engine::Log::Error("PlayerController: EraseCam is not set; the eraser cannot rub anything out");
-  return make;
-}
 
 bool PlayerController::IsToolSoundPlaying() const {
   const engine::AudioSource* source = playSFX.Get();
@@ -99,10 +69,7 @@ bool PlayerController::IsToolSoundPlaying() const {
 // Arming and ending
 
 void PlayerController::OnStartLevel() {
-  IsClear = false;
   IsTouched = false;
-  lineLong = 0;
-  numPointPass = 0;
   IsPlaying = true;
   IsWin = false;
   StopToolSound();  // a stroke of the previous level may still be sounding
@@ -188,7 +155,6 @@ void PlayerController::Update() {
 void PlayerController::OnTouchBegan(engine::Vector2 world) {
   PauseTutorial.Raise();
   IsTouched = true;
-  FitToolsToLevel();
   if (!armedTool_->Landing(*this, world)) return;
   if (engine::Transform* t = tool.Get()) {
     t->gameObject()->SetActive(true);
@@ -210,8 +176,6 @@ void PlayerController::OnTouchCanceled() {
   armedTool_->Cancel(*this);
   StopToolSound();
   ClearLines();
-  IsClear = false;
-  lineLong = 0;
   IsTouched = false;
   ResumeTutorial.Raise();
 }

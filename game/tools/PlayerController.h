@@ -21,7 +21,6 @@ class AudioSource;
 class Camera;
 class Collider2D;
 class LineRenderer;
-class RenderTexture;
 }  // namespace engine
 
 class PlayerController : public engine::Component {
@@ -33,18 +32,20 @@ class PlayerController : public engine::Component {
   engine::Event<> PauseTutorial;
   engine::Event<> ResumeTutorial;
 
-  // Set in the scene. Both lines take world coordinates.
+  // The scene's objects the pen and the eraser draw with, set in the scene
+  // (Assets/Scenes/Game.json names them here). They are only the stored
+  // handles: the tools are made in code for each level, so they take their
+  // objects from here when armed and keep all their state themselves. Both
+  // lines take world coordinates.
   engine::Handle<engine::LineRenderer> DrawLine;   // the pen's stroke
   engine::Handle<engine::LineRenderer> EraseLine;  // the eraser's stroke, seen by EraseCam
   engine::Handle<engine::Transform> DrawPen;       // the pen picture
   engine::Handle<engine::Transform> EraseEraser;   // the eraser picture
-  engine::Handle<engine::Camera> EraseCam;         // renders EraseLine into eraseTexture
+  engine::Handle<engine::Camera> EraseCam;         // renders EraseLine into the erase level's mask
 
-  bool IsClear = false;    // the stroke is still valid (on the path / inside the erase area)
   bool IsTouched = false;  // a touch that landed on the play area is being followed
   bool IsPlaying = false;  // the tools take input
   bool IsWin = false;      // the level has been ended by GameplayManager
-  float lineLong = 0;      // length of the current pen stroke, level units (game/levels/LevelSpace.h)
 
   // Arms the tools for the live level, with the tool its kind plays.
   void OnStartLevel();
@@ -54,23 +55,16 @@ class PlayerController : public engine::Component {
   void ResetLine();
 
   // Read-only views for the level checker, the tutorial and tests.
-  int numPointPassCount() const { return numPointPass; }
   engine::Transform* toolTransform() const { return tool.Get(); }
-  engine::RenderTexture* eraseRenderTexture() const { return eraseTexture.get(); }
-  std::shared_ptr<engine::RenderTexture> eraseRenderTextureShared() const { return eraseTexture; }
   bool IsToolSoundPlaying() const;
   // The armed level's tool; nullptr while no level is armed or it failed to arm.
   TouchTool* armedTool() const { return armedTool_.get(); }
 
-  // Radius of the eraser's circle test (level units) and length of the point test (world units).
-  static constexpr float kCircleRadius = 0.2f;
+  // Length of the point test (world units).
   static constexpr float kCastDistance = 10.f;
 
   // --- What the tools share (used from their landing / move / rest / lift) ---
-  // Eraser: pass points crossed in this stroke; lens: reports since the level started.
-  int numPointPass = 0;
-  int raycastMask = 0;   // "PassBox" and "PassPoint": paths, areas, pass points, targets
-  int moveItemMask = 0;  // "MoveItem": the draggable items
+  int raycastMask = 0;  // "PassBox" and "PassPoint": paths, areas, pass points, targets
   // The picture that follows the finger (nullptr: none, e.g. the drag before a grab).
   void SetTool(engine::Transform* picture);
   // The first collider on raycastMask under `world` (nullptr: none), by the
@@ -90,13 +84,6 @@ class PlayerController : public engine::Component {
   // The live level's scale (LevelSpace::LiveScale): a stroke's world length
   // divided by it is its length in level units.
   float levelScale() const;
-  // Line widths and the pen's and eraser's pictures follow the live level's
-  // scale, so a stroke covers as much of the picture on every screen shape.
-  void FitToolsToLevel();
-  // Makes sure eraseTexture matches the screen (a new, empty one when fresh)
-  // and that EraseCam draws into it.
-  // True when it made a new texture.
-  bool EnsureEraseTexture(bool fresh = false);
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -115,11 +102,7 @@ class PlayerController : public engine::Component {
   // The tools stay off for this level (after the reason was logged).
   void Disarm();
 
-  std::unique_ptr<TouchTool> armedTool_;                // made by the armed level's kind
-  engine::Handle<engine::Transform> tool;               // what follows the finger
-  std::shared_ptr<engine::RenderTexture> eraseTexture;  // screen-sized, EraseCam draws into it
-  // The lines' widths and the pictures' scales as the scene sets them (a level of scale 1).
-  float drawLineWidth_ = -1, eraseLineWidth_ = -1;
-  engine::Vector3 penScale_{1, 1, 1}, eraserScale_{1, 1, 1};
+  std::unique_ptr<TouchTool> armedTool_;        // made by the armed level's kind
+  engine::Handle<engine::Transform> tool;       // what follows the finger
   engine::Handle<engine::AudioSource> playSFX;  // looping tool sound of this stroke
 };

@@ -121,7 +121,7 @@ TEST_F(ScanPlay, DwellTimingTable) {
   Up(LensAt(1, 0.5));
   EXPECT_FALSE(IsWin());
   // Counts run over the whole level, from every touch.
-  EXPECT_EQ(Tools().numPointPassCount(), 11 + 16 + 16 + 0 + 1);
+  EXPECT_EQ(Armed<LensTool>().numPointPass, 11 + 16 + 16 + 0 + 1);
 }
 
 TEST_F(ScanPlay, AQuickCrossingReportsNothingAndLeavingRestartsTheDwell) {

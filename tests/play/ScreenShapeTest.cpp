@@ -15,9 +15,11 @@
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
+#include "game/kinds/draw/PenTool.h"
 #include "game/levels/LevelSpace.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/PictureFit.h"
@@ -301,10 +303,29 @@ TEST_F(TallPhone, ADrawStrokeIsMeasuredInLevelUnits) {
   const std::vector<Vector2> stroke = L({{-1.5f, 0}, {1.5f, 0}});
   Down(stroke[0]);
   for (int k = 1; k <= 30; ++k) Move(stroke[0] + (stroke[1] - stroke[0]) * (k / 30.f));
-  EXPECT_NEAR(Tools().lineLong, 3.f, 1e-3f);
+  EXPECT_NEAR(Armed<PenTool>().lineLong, 3.f, 1e-3f);
   Up(stroke[1]);
   StepSeconds(0.5f);
   EXPECT_TRUE(IsWin());
+}
+
+// The pen's line grows with the picture while its level is armed and goes
+// back to the scene's width after it, so a second visit is not grown twice.
+TEST_F(TallPhone, ThePenLineFollowsTheLevelAndIsGivenBack) {
+  ServeLevel(900, kTightDrawLevel);
+  Opened(900);
+  const float scale = LevelSpace::Scale(*Level());
+  const float sceneWidth = Tools().DrawLine->width;
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    Down(L(-1.5f, 0));
+    EXPECT_NEAR(Tools().DrawLine->width, sceneWidth * scale, 1e-5f);
+    Up(L(-1.5f, 0));
+    GoToLevel(1);
+    EXPECT_FLOAT_EQ(Tools().DrawLine->width, sceneWidth);
+    GoToLevel(900);
+    Step(2);
+  }
 }
 
 // Level 2's stored rub, in level units, wins; while the finger is down the

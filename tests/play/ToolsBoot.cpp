@@ -92,4 +92,8 @@ BaseLevelController* ToolsBoot::Level() const { return GameplayManager::Ins->cur
 
 PlayerController& ToolsBoot::Tools() const { return *PlayerController::Ins; }
 
+TouchTool* ToolsBoot::ArmedTool() const {
+  return PlayerController::Ins ? PlayerController::Ins->armedTool() : nullptr;
+}
+
 bool ToolsBoot::IsWin() const { return GameplayManager::Ins->IsWin; }

@@ -3,7 +3,10 @@
 // input path and the erase mask are the real ones), plays through the
 // loading screen, and drives the touch tools with touches given in world
 // units. Levels come from the game's own files unless a test serves its own.
+#include <gtest/gtest.h>
+
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -11,6 +14,7 @@
 
 class BaseLevelController;
 class PlayerController;
+class TouchTool;
 
 class ToolsBoot : public GameBoot {
  protected:
@@ -31,8 +35,22 @@ class ToolsBoot : public GameBoot {
   // The live level of any kind (GameBoot's Level() sees only test levels).
   BaseLevelController* Level() const;
   PlayerController& Tools() const;
+  // The armed tool as its kind's own class (a PenTool), where the tool
+  // keeps its stroke's state; a test failure and a blank tool when the live
+  // level armed another.
+  template <class T>
+  const T& Armed() const {
+    if (const auto* tool = dynamic_cast<const T*>(ArmedTool())) return *tool;
+    ADD_FAILURE() << "the armed tool is not a " << typeid(T).name();
+    static const T blank;
+    return blank;
+  }
   bool IsWin() const;
 
+ private:
+  TouchTool* ArmedTool() const;
+
+ protected:
   std::vector<std::pair<float, bool>> bars;  // every UpdateBar since the level opened
   int pauses = 0, resumes = 0;               // tutorial events
 };

@@ -16,7 +16,9 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameplayManager.h"
 #include "game/kinds/draw/DrawLevelController.h"
+#include "game/kinds/draw/PenTool.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/erase/EraserTool.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/tools/PlayerController.h"
 #include "tests/play/ToolsBoot.h"
@@ -91,7 +93,7 @@ TEST_F(ToolsPlay, PenStrokeOnThePathWithinBoundsWins) {
   Move(At(-1.4f, 0));
   EXPECT_TRUE(Tools().IsToolSoundPlaying());
   for (float x = -1.3f; x <= 1.01f; x += 0.1f) Move(At(x, 0));
-  EXPECT_NEAR(Tools().lineLong, 2.5f, 1e-3);
+  EXPECT_NEAR(Armed<PenTool>().lineLong, 2.5f, 1e-3);
   EXPECT_FLOAT_EQ(bars.back().first, 1.f);  // 2.5 is past 0.85 x 2
   Up(At(1.0f, 0));
   EXPECT_TRUE(IsWin());
@@ -113,7 +115,7 @@ TEST_F(ToolsPlay, StrokeThatLeavesThePathStopsReportingAndNeverWins) {
   Move(At(-1.0f, 0));
   const size_t reportsOnPath = bars.size();
   Move(At(-0.5f, 1.5f));  // off the path
-  EXPECT_FALSE(Tools().IsClear);
+  EXPECT_FALSE(Armed<PenTool>().IsClear);
   for (float x = -0.5f; x <= 1.6f; x += 0.1f) Move(At(x, 0));  // back on it, long enough
   EXPECT_EQ(bars.size(), reportsOnPath);                       // nothing reported after leaving
   const int buzzes = engine::Device::VibrateCount();
@@ -179,7 +181,7 @@ TEST_F(ToolsPlay, SecondFingerIsNeverRead) {
   Move(At(-1.0f, 0), 0);
   Move(At(0.5f, 2), 1);  // the second finger wanders off the path
   for (float x = -0.9f; x <= 1.01f; x += 0.1f) Move(At(x, 0), 0);
-  EXPECT_TRUE(Tools().IsClear);
+  EXPECT_TRUE(Armed<PenTool>().IsClear);
   Up(At(1.0f, 0), 0);
   EXPECT_TRUE(IsWin());
 }
@@ -206,14 +208,14 @@ TEST_F(ToolsPlay, CanceledTouchEndsTheStrokeWithoutAVerdict) {
 TEST_F(ToolsPlay, EraserStrokeOverEveryPointWins) {
   Open(kErase);
   Down(At(-1.5f, 0.8f));  // one circle over the pair: both count
-  EXPECT_EQ(Tools().numPointPassCount(), 2);
+  EXPECT_EQ(Armed<EraserTool>().numPointPass, 2);
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_FLOAT_EQ(bars[0].first, 0.2f);
   EXPECT_FLOAT_EQ(bars[1].first, 0.4f);
   EXPECT_TRUE(bars[1].second);
   for (const Vector2 p : At({{-1.2f, 0.4f}, {-1, 0}, {-0.5f, 0}, {0, 0}, {0.5f, 0}, {1, 0}})) Move(p);
   EXPECT_TRUE(Tools().IsToolSoundPlaying());
-  EXPECT_EQ(Tools().numPointPassCount(), 5);
+  EXPECT_EQ(Armed<EraserTool>().numPointPass, 5);
   EXPECT_EQ(EnabledPoints(), 0);
   Up(At(1, 0));
   EXPECT_TRUE(IsWin());
@@ -234,8 +236,8 @@ TEST_F(ToolsPlay, StrokeThatLeavesTheAreaFailsAndBuzzesOnce) {
   engine::Device::ClearRecords();
   Down(At(-1.5f, 0.8f));
   for (const Vector2 p : At({{-1, 0}, {0, 0}, {0, 1.6f}, {1, 0}})) Move(p);  // leaves, comes back
-  EXPECT_FALSE(Tools().IsClear);
-  EXPECT_EQ(Tools().numPointPassCount(), 4);  // the last point, after leaving, is not counted
+  EXPECT_FALSE(Armed<EraserTool>().IsClear);
+  EXPECT_EQ(Armed<EraserTool>().numPointPass, 4);  // the last point, after leaving, is not counted
   EXPECT_TRUE(Erase().Point[2]->enabled());
   Up(At(1, 0));
   EXPECT_FALSE(IsWin());
@@ -252,7 +254,7 @@ TEST_F(ToolsPlay, StrokeLandingOutsideTheAreaCountsNothing) {
   Open(kErase);
   Down(At(0, 1.7f));
   for (const Vector2 p : At({{-1, 0}, {0, 0}, {1, 0}})) Move(p);
-  EXPECT_EQ(Tools().numPointPassCount(), 0);
+  EXPECT_EQ(Armed<EraserTool>().numPointPass, 0);
   Up(At(1, 0));
   EXPECT_FALSE(IsWin());
   EXPECT_EQ(EnabledPoints(), 5);

@@ -1,6 +1,7 @@
 #include "game/kinds/draw/PenTool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameplayManager.h"
@@ -22,25 +23,42 @@ int ReactionsPlayed() {
 }
 }  // namespace
 
+PenTool::~PenTool() {
+  if (engine::LineRenderer* line = line_.Get(); line && lineWidth_ >= 0) line->width = lineWidth_;
+  if (engine::Transform* pen = pen_.Get()) pen->SetLocalScale(penScale_);
+}
+
+void PenTool::FitToLevel(PlayerController& tools) {
+  const float s = tools.levelScale();
+  if (engine::LineRenderer* line = line_.Get(); line && lineWidth_ >= 0) line->width = lineWidth_ * s;
+  if (engine::Transform* pen = pen_.Get())
+    pen->SetLocalScale({penScale_.x * s, penScale_.y * s, penScale_.z});
+}
+
 bool PenTool::Arm(PlayerController& tools, BaseLevelController& /*level*/) {
-  tools.SetTool(tools.DrawPen.Get());
+  line_ = tools.DrawLine;
+  if (const engine::LineRenderer* line = line_.Get()) lineWidth_ = line->width;
+  pen_ = tools.DrawPen;
+  if (const engine::Transform* pen = pen_.Get()) penScale_ = pen->localScale();
+  tools.SetTool(pen_.Get());
   // A flash of the level before ends first, giving the line its own colour back.
   engine::Tweens::Kill(kFailTween, true);
-  if (engine::LineRenderer* line = tools.DrawLine.Get()) lineColor_ = line->color;
+  if (engine::LineRenderer* line = line_.Get()) lineColor_ = line->color;
   return true;
 }
 
 bool PenTool::Landing(PlayerController& tools, engine::Vector2 world) {
-  StopFlash(tools);
-  if (engine::LineRenderer* line = tools.DrawLine.Get())
+  FitToLevel(tools);
+  StopFlash();
+  if (engine::LineRenderer* line = line_.Get())
     line->SetPositions({engine::Vector3(world), engine::Vector3(world)});
   // A stroke that starts off the path is drawn, but can never win.
-  tools.IsClear = tools.PointTest(world) != nullptr;
+  IsClear = tools.PointTest(world) != nullptr;
   return true;
 }
 
 void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
-  engine::LineRenderer* line = tools.DrawLine.Get();
+  engine::LineRenderer* line = line_.Get();
   if (!line) {
     engine::Log::Error("PlayerController: DrawLine is not set; the pen cannot draw");
     return;
@@ -50,15 +68,15 @@ void PenTool::Move(PlayerController& tools, engine::Vector2 world) {
   if (world == last) return;
   tools.MoveToolTo(world);
   tools.StartToolSound(kDrawSfx);
-  tools.lineLong += engine::Vector2::Distance(last, world) / tools.levelScale();
+  lineLong += engine::Vector2::Distance(last, world) / tools.levelScale();
   line->AddPoint(engine::Vector3(world));
   // Once off the path, the rest of the stroke is neither tested nor reported,
   // even if the finger comes back onto it.
-  if (!tools.IsClear) return;
+  if (!IsClear) return;
   if (tools.PointTest(world))
-    tools.SendFillBar(DrawVerdict{.length = tools.lineLong}, false);
+    tools.SendFillBar(DrawVerdict{.length = lineLong}, false);
   else
-    tools.IsClear = false;
+    IsClear = false;
 }
 
 void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
@@ -67,27 +85,29 @@ void PenTool::Lift(PlayerController& tools, engine::Vector2 /*world*/) {
   // Every stroke is judged, on the path or not, so a failure is always
   // answered the same way.
   const int reactionsBefore = ReactionsPlayed();
-  if (!tools.IsWin) tools.SendCheckWin(DrawVerdict{.length = tools.lineLong, .onPath = tools.IsClear});
+  if (!tools.IsWin) tools.SendCheckWin(DrawVerdict{.length = lineLong, .onPath = IsClear});
   // A win ends the level and its picture takes over; anything else failed,
   // and a stroke the level answered with a reaction of its own just fades.
   if (tools.IsWin) {
-    if (engine::LineRenderer* line = tools.DrawLine.Get()) line->Clear();
+    if (engine::LineRenderer* line = line_.Get()) line->Clear();
   } else {
-    FlashFailedStroke(tools, ReactionsPlayed() == reactionsBefore);
+    FlashFailedStroke(ReactionsPlayed() == reactionsBefore);
   }
-  tools.IsClear = false;
-  tools.lineLong = 0;
+  IsClear = false;
+  lineLong = 0;
 }
 
 void PenTool::Cancel(PlayerController& tools) {
-  StopFlash(tools);
+  StopFlash();
   tools.HideTool();
   tools.SendFillBar(DrawVerdict{}, false);
+  IsClear = false;
+  lineLong = 0;
 }
 
-void PenTool::FlashFailedStroke(PlayerController& tools, bool plain) {
+void PenTool::FlashFailedStroke(bool plain) {
   if (plain && SoundManager::Ins) SoundManager::Ins->PlaySFX(kLoseSfx, false);
-  engine::LineRenderer* line = tools.DrawLine.Get();
+  engine::LineRenderer* line = line_.Get();
   if (!line) return;
   if (line->positionCount() < 2) return line->Clear();
   engine::Tweens::Kill(kFailTween);
@@ -110,11 +130,11 @@ void PenTool::FlashFailedStroke(PlayerController& tools, bool plain) {
       });
 }
 
-void PenTool::StopFlash(PlayerController& tools) {
+void PenTool::StopFlash() {
   if (!flashing_) return;
   flashing_ = false;
   engine::Tweens::Kill(kFailTween);
-  if (engine::LineRenderer* line = tools.DrawLine.Get()) {
+  if (engine::LineRenderer* line = line_.Get()) {
     line->Clear();
     line->color = lineColor_;
   }

@@ -33,7 +33,7 @@ using levelcheck::Fmt;
 
 // Outside the area: the eraser's circle, and a margin, touch none of it
 // (level units: the circle grows with the picture).
-constexpr float kOffAreaRadius = PlayerController::kCircleRadius + 0.1f;
+constexpr float kOffAreaRadius = EraserTool::kCircleRadius + 0.1f;
 
 void ValidateErase(LevelCheck& check) {
   const auto* erase = dynamic_cast<const EraseLevelController*>(&check.level);
@@ -51,8 +51,7 @@ void ValidateErase(LevelCheck& check) {
       check.Problem(at + " is on layer " + std::to_string(point->gameObject()->layer) +
                     ", not \"PassPoint\"");
     const Vector2 p = point->transform()->position().xy();
-    if (!engine::Physics2D::OverlapCircle(p, PlayerController::kCircleRadius * LevelSpace::Scale(*erase),
-                                          areaMask))
+    if (!engine::Physics2D::OverlapCircle(p, EraserTool::kCircleRadius * LevelSpace::Scale(*erase), areaMask))
       check.Problem(at + " at " + Fmt(p) + " lies outside the erase area");
   }
   levelcheck::ValidateAnim(erase->Anim.Get(), {"quest", "solve", "end"}, check);
@@ -67,7 +66,7 @@ std::optional<CheckGesture> StopsShortOfLastPoint(const BaseLevelController& lev
   const auto* erase = dynamic_cast<const EraseLevelController*>(&level);
   if (!erase) return std::nullopt;
   const std::vector<Vector2> dense = KindChecks::Densify(stroke, 0.04f);
-  const float circle = PlayerController::kCircleRadius * LevelSpace::Scale(level);
+  const float circle = EraserTool::kCircleRadius * LevelSpace::Scale(level);
   size_t lastReached = 0;
   for (const auto& handle : erase->Point) {
     engine::CircleCollider2D* point = handle.Get();
@@ -139,6 +138,7 @@ const bool kKind = LevelKinds::Register({
     .controller = "EraseLevelController",
     .name = "Erase",
     .makeTool = [] { return std::make_unique<EraserTool>(); },
+    .readyTools = EraserTool::ReadyCamera,
     .background = "Erase",
     .tutorialHand = PlayEraseHand,
     .failureCue = "cue.erase",

@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/BaseLevelController.h"
+#include "game/kinds/erase/EraserTool.h"
 #include "game/levels/LevelPayoff.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
-#include "game/tools/PlayerController.h"
 
 namespace EraseReactions {
 
@@ -24,7 +24,7 @@ int MatchRub(const BaseLevelController& level, const std::vector<Vector2>& strok
   };
   // Samples half an eraser circle apart, so what counts is the length of
   // the rub over each object, not how many frames the finger took.
-  const float step = std::max(PlayerController::kCircleRadius * LevelSpace::Scale(level) / 2, 1e-3f);
+  const float step = std::max(EraserTool::kCircleRadius * LevelSpace::Scale(level) / 2, 1e-3f);
   count(stroke.front());
   for (size_t i = 1; i < stroke.size(); ++i) {
     const Vector2 from = stroke[i - 1], to = stroke[i];

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
 #include "game/core/BaseLevelController.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/LevelMovePointController.h"
@@ -13,6 +14,7 @@
 bool DragTool::Arm(PlayerController& tools, BaseLevelController&) {
   // Nothing follows the finger until an item is picked up.
   tools.SetTool(nullptr);
+  itemMask_ = engine::LayerMask::GetMask({"MoveItem"});
   return true;
 }
 
@@ -34,7 +36,7 @@ void DragTool::Report(PlayerController& tools, LevelMoveItemController& item, en
 
 bool DragTool::Landing(PlayerController& tools, engine::Vector2 world) {
   item_.Reset();
-  const engine::Collider2D* hit = tools.PointTest(world, tools.moveItemMask);
+  const engine::Collider2D* hit = tools.PointTest(world, itemMask_);
   LevelMoveItemController* item = hit ? hit->gameObject()->GetComponent<LevelMoveItemController>() : nullptr;
   engine::RectTransform* rect = item ? item->rectTransform() : nullptr;
   if (hit && !rect)

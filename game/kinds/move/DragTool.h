@@ -31,4 +31,5 @@ class DragTool : public TouchTool {
 
   engine::Handle<LevelMoveItemController> item_;  // the item picked by this touch
   engine::Vector2 moveItemDistance;               // finger minus item, world units
+  int itemMask_ = 0;                              // "MoveItem": the draggable items
 };

@@ -74,9 +74,9 @@ void LensTool::Dwell(PlayerController& tools, engine::Vector2 lensAt, float thre
   // Not reset by a report: while the lens stays, every frame reports again.
   scanTime_ += engine::Time::deltaTime;
   if (scanTime_ + kDwellSlack < threshold) return;
-  ++tools.numPointPass;
-  const ScanVerdict check{.found = tools.numPointPass, .objectId = found->gameObject()->GetInstanceID()};
-  const ScanVerdict bar{.found = tools.numPointPass};
+  ++numPointPass;
+  const ScanVerdict check{.found = numPointPass, .objectId = found->gameObject()->GetInstanceID()};
+  const ScanVerdict bar{.found = numPointPass};
   if (checkFirst) {
     tools.SendCheckWin(check);
     tools.SendFillBar(bar, true);

@@ -30,6 +30,7 @@ class LensTool : public TouchTool {
   engine::Vector2 PictureOffset() const override;
 
   float scanTime() const { return scanTime_; }
+  int numPointPass = 0;  // finds reported since the level started
 
  private:
   // One frame of dwell at the lens point; `threshold` is the moving or the
