@@ -134,7 +134,10 @@ std::vector<CheckGesture> WrongOf(const BaseLevelController& level, const LevelK
           {.points = stored->ToWorld(stored->wrong[w]),
            .restFrames = w < stored->wrongRest.size() ? stored->wrongRest[w] : std::vector<int>{},
            .what = "wrong gesture " + std::to_string(w)});
-  if (gestures.empty() && kind && kind->wrongGestures) gestures = kind->wrongGestures(level, solution);
+  // The kind's own near misses come after the level's: a level that lists
+  // its likely wrong answers is still held to the kind's near misses.
+  if (kind && kind->wrongGestures)
+    for (CheckGesture& g : kind->wrongGestures(level, solution)) gestures.push_back(std::move(g));
   return gestures;
 }
 
