@@ -362,6 +362,47 @@ void ImagesQuiet(json& node) {
     for (json& child : *children) ImagesQuiet(child);
 }
 
+// The text at `key` of a JSON object, or "" (a name that is no string too).
+std::string TextAt(const json& node, const char* key) {
+  const auto it = node.is_object() ? node.find(key) : node.end();
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A template's world object and its children, from canvas to world units.
+void TemplateObjectToWorld(json& node) {
+  if (!node.is_object()) return;
+  if (auto t = node.find("transform"); t != node.end() && t->is_object())
+    if (auto position = t->find("position"); position != t->end()) ScaleFirstTwo(*position);
+  if (auto components = node.find("components"); components != node.end() && components->is_array())
+    for (json& c : *components)
+      if (c.is_object()) ComponentToWorld(c);
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (json& child : *children) TemplateObjectToWorld(child);
+}
+
+// A template of version 2 ("template": true) is stored objects as in version
+// 1, with its world (what lies under the root's "World", which scales it by
+// 128) in canvas units like a level's picture.
+bool ExpandTemplate(json& file, const std::string& fileName, std::string& errorLine) {
+  if (file["template"] != true) {
+    errorLine = fileName + ": /template: expected true, got " + engine::DescribeJson(file["template"]);
+    return false;
+  }
+  for (const char* key : {"level", "picture"})
+    if (file.contains(key)) {
+      errorLine = fileName + ": /" + key + ": a template holds stored objects, not a level's \"" + key + "\"";
+      return false;
+    }
+  file.erase("template");
+  file["version"] = 1;
+  if (auto children = file.find("children"); children != file.end() && children->is_array())
+    for (json& child : *children)
+      if (TextAt(child, "name") == "World")
+        if (auto inner = child.find("children"); inner != child.end() && inner->is_array())
+          for (json& object : *inner) TemplateObjectToWorld(object);
+  return true;
+}
+
 std::string StemOf(const std::string& file) {
   const size_t slash = file.find_last_of('/');
   std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
@@ -443,6 +484,7 @@ std::vector<const LevelFormatKind*> LevelFormats::All() {
 }
 
 bool LevelFormats::Expand(json& file, const std::string& fileName, std::string& errorLine) {
+  if (file.contains("template")) return ExpandTemplate(file, fileName, errorLine);
   static const std::set<std::string> topKeys = {"version", "base",     "name",       "level",
                                                 "picture", "children", "components", "rect"};
   for (auto it = file.begin(); it != file.end(); ++it)

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/res/Resources.h"
 #include "game/core/BaseLevelController.h"
@@ -214,6 +215,51 @@ TEST(LevelFormat, UnknownLevelKeysReachTheControllerAndAreRefused) {
                 R"({"version": 2, "level": {"kind": "erase", "question": {"en": "?"}, "minLenght": 3}})",
                 "Levels/Level2.json"),
             nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A template of version 2 states its world in canvas units: it loads as the
+// same world-unit tree the kinds read, its canvas-space parts untouched.
+TEST(LevelFormat, TemplateWorldInCanvasUnitsLoadsInWorldUnits) {
+  engine::Engine::Get().Reset();
+  const auto prefab = engine::Resources::PrefabFromText(R"({"version": 2, "template": true, "name": "T",
+    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    "children": [
+      {"name": "World", "transform": {"scale": [128, 128]}, "children": [
+        {"name": "Picture", "transform": {"position": [0, -6.4]}, "children": [
+          {"name": "Card", "components": [{"type": "SpriteRenderer", "size": [601.6, 601.6]}]},
+          {"name": "Point", "components": [{"type": "CircleCollider2D", "radius": 23.04}]}]}]},
+      {"name": "Cue", "rect": {"anchoredPosition": [0, -236], "sizeDelta": [470, 88]}}]})",
+                                                        "Templates/T.json");
+  ASSERT_NE(prefab, nullptr);
+  const json& world = *ChildNamed(prefab->json(), "World");
+  EXPECT_EQ(world["transform"]["scale"], json({128, 128}));
+  const json& picture = *ChildNamed(world, "Picture");
+  EXPECT_FLOAT_EQ(picture["transform"]["position"][1].get<float>(), -0.05f);
+  EXPECT_FLOAT_EQ((*ComponentNamed(*ChildNamed(picture, "Card"), "SpriteRenderer"))["size"][0].get<float>(),
+                  4.7f);
+  EXPECT_FLOAT_EQ((*ComponentNamed(*ChildNamed(picture, "Point"), "CircleCollider2D"))["radius"].get<float>(),
+                  0.18f);
+  EXPECT_EQ((*ChildNamed(prefab->json(), "Cue"))["rect"]["sizeDelta"], json({470, 88}));
+
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  const Case faults[] = {
+      {R"({"version": 2, "template": 1, "name": "T"})", "Templates/T.json: /template: expected true"},
+      {R"({"version": 2, "template": true, "name": "T", "level": {}})",
+       "/level: a template holds stored objects"},
+  };
+  for (const Case& c : faults) {
+    engine::Log::StartCapture();
+    EXPECT_EQ(engine::Resources::PrefabFromText(c.file, "Templates/T.json"), nullptr) << c.file;
+    EXPECT_EQ(engine::Log::CapturedErrors(c.error), 1) << c.file;
+    engine::Log::StopCapture();
+  }
 }
 
 }  // namespace
