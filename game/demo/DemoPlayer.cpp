@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/ads/AdNetwork.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/BaseLevelController.h"
 #include "game/core/GameplayManager.h"
+#include "game/levels/LevelReactions.h"
 #include "game/levels/checker/LevelChecker.h"
 #include "game/screens/FinaleController.h"
 #include "game/screens/GameplayUIController.h"
@@ -90,6 +92,8 @@ void DemoPlayer::Enter(Phase phase) {
   phase_ = phase;
   phaseTime_ = 0;
   shotTaken_ = false;
+  // A level won is played afresh, wrong attempt and all, if it comes again.
+  if (phase == Phase::Celebrate) attemptShownOn_ = 0;
 }
 
 void DemoPlayer::Shot(const char* what) {
@@ -136,6 +140,24 @@ void DemoPlayer::QueueTouch(Kind kind, Vector2 world) {
   queueing_ = true;
   engine::Input::Queue(e);
   queueing_ = false;
+}
+
+std::optional<CheckGesture> DemoPlayer::WrongAttempt(const BaseLevelController& level) const {
+  // The attempt the level's first reaction answers, made by its kind as the
+  // checker makes it, so the reaction shown is the level's own joke.
+  const LevelReactions* listed = Reactions::Of(level);
+  const LevelKind* kind = LevelKinds::For(level);
+  if (listed && !listed->reactions.empty() && kind && kind->reactionGesture) {
+    std::string problem;
+    std::optional<CheckGesture> attempt = kind->reactionGesture(level, listed->reactions.front(), problem);
+    if (attempt && !attempt->points.empty()) return attempt;
+    engine::Log::Error("demo: level " + std::to_string(level_) +
+                       ": its first reaction has no attempt to play" +
+                       (problem.empty() ? "" : " (" + problem + ")") + "; showing another wrong attempt");
+  }
+  const std::vector<CheckGesture> wrong = LevelChecker::WrongGesturesOf(level, solution_);
+  if (wrong.empty()) return std::nullopt;
+  return wrong.front();
 }
 
 void DemoPlayer::StartStroke(const CheckGesture& gesture) {
@@ -220,14 +242,19 @@ void DemoPlayer::Update() {
       Shot("start");
       BaseLevelController* level = manager->curLevel.Get();
       solution_ = LevelChecker::SolutionOf(*level);
-      const std::vector<CheckGesture> wrong = LevelChecker::WrongGesturesOf(*level, solution_);
-      if (wrong.empty()) {
-        engine::Log::Info("demo: level " + std::to_string(level_) + ": no wrong attempt to show");
+      // A wrong attempt is shown once a level: one that ends the level (a
+      // game over starting it again) is not made a second time.
+      std::optional<CheckGesture> wrong;
+      if (attemptShownOn_ != level_) wrong = WrongAttempt(*level);
+      if (!wrong) {
+        if (attemptShownOn_ != level_)
+          engine::Log::Info("demo: level " + std::to_string(level_) + ": no wrong attempt to show");
         solutionIndex_ = 0;
         Enter(Phase::Solve);
         break;
       }
-      StartStroke(wrong.front());
+      attemptShownOn_ = level_;
+      StartStroke(*wrong);
       Enter(Phase::Wrong);
       break;
     }

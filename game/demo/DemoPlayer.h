@@ -5,6 +5,7 @@
 // Next; ads close by themselves, popups are closed after a moment. Its
 // gestures are the level checker's for the live level. A key or a click of a
 // person hands the game back at once. Made by `--demo` on the main scene.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class DemoPlayer : public engine::Component {
 
   void Enter(Phase phase);
   bool LevelReady() const;
+  // The wrong attempt to show on the live level: the one its first reaction
+  // answers, else the checker's first wrong gesture; nullopt when it has none.
+  std::optional<CheckGesture> WrongAttempt(const BaseLevelController& level) const;
   void StartStroke(const CheckGesture& gesture);
   // Moves the finger on; true once the gesture has lifted.
   bool StepStroke(float dt);
@@ -62,6 +66,7 @@ class DemoPlayer : public engine::Component {
   float phaseTime_ = 0;  // seconds in the current phase
   int level_ = 0;        // number of the level being played
   int wins_ = 0;
+  int attemptShownOn_ = 0;  // the level whose wrong attempt was made
   std::vector<CheckGesture> solution_;
   size_t solutionIndex_ = 0;
   bool stroking_ = false;
