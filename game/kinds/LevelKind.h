@@ -127,6 +127,11 @@ struct LevelKind {
   std::function<std::optional<CheckGesture>(const BaseLevelController&, const Reaction&,
                                             std::string& problem)>
       reactionGesture = {};
+  // The kind's variants a full set of levels shows each of more than once
+  // ("reversed", "find-items"), and those a live level is; empty: the kind
+  // has one variant.
+  std::vector<std::string> variants = {};
+  std::function<std::vector<std::string>(const BaseLevelController&)> variantsOf = {};
 };
 
 class LevelKinds {

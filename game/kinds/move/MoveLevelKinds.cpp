@@ -342,6 +342,21 @@ std::optional<CheckGesture> DropReaction(const BaseLevelController& level, const
                       .what = "a drag of " + r.item + " onto " + (r.target.empty() ? "a target" : r.target)};
 }
 
+// Which ways of playing a single-item level are on: an item that goes off
+// every target, one that stays where it is dropped, a picture for a wrong
+// item, the winner that stays on show; none of them is the plain level.
+std::vector<std::string> MoveVariantsOf(const BaseLevelController& level) {
+  const auto* move = dynamic_cast<const MoveLevelController*>(&level);
+  if (!move) return {};
+  std::vector<std::string> on;
+  if (move->IsReverse) on.push_back("reversed");
+  if (move->IsFreeMove) on.push_back("free-moving");
+  if (move->GameOver) on.push_back("game over");
+  if (move->IsItemRemain) on.push_back("item stays");
+  if (!move->IsReverse && !move->IsFreeMove && !move->GameOver) on.push_back("plain");
+  return on;
+}
+
 const bool kMove = LevelKinds::Register({
     .controller = "MoveLevelController",
     .name = "Move",
@@ -355,6 +370,8 @@ const bool kMove = LevelKinds::Register({
     .wrongGestures = MoveWrong,
     .parts = MoveParts,
     .reactionGesture = DropReaction,
+    .variants = {"plain", "reversed", "free-moving", "game over", "item stays"},
+    .variantsOf = MoveVariantsOf,
 });
 const bool kMultiMove = LevelKinds::Register({
     .controller = "MultiMoveLevelController",
@@ -369,6 +386,8 @@ const bool kMultiMove = LevelKinds::Register({
     .wrongGestures = MultiMoveWrong,
     .parts = MoveParts,
     .reactionGesture = DropReaction,
+    .variants = {"multi-move"},
+    .variantsOf = [](const BaseLevelController&) { return std::vector<std::string>{"multi-move"}; },
 });
 const bool kMultiSort = LevelKinds::Register({
     .controller = "MoveMultiSortLevelController",
@@ -382,6 +401,8 @@ const bool kMultiSort = LevelKinds::Register({
     .wrongGestures = MultiSortWrong,
     .parts = MoveParts,
     .reactionGesture = DropReaction,
+    .variants = {"multi-sort"},
+    .variantsOf = [](const BaseLevelController&) { return std::vector<std::string>{"multi-sort"}; },
 });
 
 }  // namespace

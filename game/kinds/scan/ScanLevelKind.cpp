@@ -277,6 +277,12 @@ void PlayScanHand(TutorialController& hand, BaseLevelController& level) {
   hand.PlayTravel(lens->position() - lift, item->position() - lift);
 }
 
+std::vector<std::string> ScanVariantsOf(const BaseLevelController& level) {
+  const auto* scan = dynamic_cast<const ScanLevelController*>(&level);
+  if (!scan) return {};
+  return {scan->IsFindItem ? "find-items" : "plain"};
+}
+
 const bool kKind = LevelKinds::Register({
     .controller = "ScanLevelController",
     .name = "Scan",
@@ -290,6 +296,8 @@ const bool kKind = LevelKinds::Register({
     .wrongGestures = WrongGestures,
     .parts = Parts,
     .reactionGesture = DecoyReaction,
+    .variants = {"plain", "find-items"},
+    .variantsOf = ScanVariantsOf,
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "game/levels/LevelSolution.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/levels/checker/LevelValidation.h"
+#include "game/levels/format/LevelFacts.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/services/sound/SoundManager.h"
 #include "game/tools/PlayerController.h"
@@ -314,6 +316,78 @@ void CheckOne(GameplayManager& manager, int n, LevelCheck& result) {
   }
 }
 
+// What a finished riddle has besides a working solution: the line on why it
+// is fun, the objects its reveal is about, an answer to a wrong attempt.
+std::vector<std::string> Unfinished(const BaseLevelController& level) {
+  std::vector<std::string> lacks;
+  const auto* facts = level.gameObject()->GetComponent<LevelFacts>();
+  if (!facts || facts->idea.empty()) lacks.push_back("it has no \"idea\" (why the riddle is fun)");
+  if (Payoff::Names(level).empty()) lacks.push_back("it names no payoff objects");
+  const LevelReactions* reactions = Reactions::Of(level);
+  if (!reactions || reactions->reactions.empty())
+    lacks.push_back("it answers no wrong attempt with a reaction");
+  return lacks;
+}
+
+// How many levels of each kind, and of each of its variants, a set shows.
+class KindTally {
+ public:
+  void Add(const BaseLevelController& level) {
+    const LevelKind* kind = LevelKinds::For(level);
+    if (!kind) return;
+    ++levels_[kind];
+    if (kind->variantsOf)
+      for (const std::string& v : kind->variantsOf(level)) ++variants_[{kind, v}];
+  }
+  // One line per kind, in registration order: "move 13 (plain 4, reversed 2)".
+  std::string Summary() const {
+    std::map<std::string, std::string> byName;  // kinds sharing a name share a line
+    std::vector<std::string> order;
+    for (const LevelKind* kind : LevelKinds::All()) {
+      std::string lower = kind->name;
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      if (!byName.count(lower)) order.push_back(lower);
+      std::string& line = byName[lower];
+      if (kind->variants.empty()) {
+        line += (line.empty() ? "" : ", ") + std::to_string(Count(kind));
+        continue;
+      }
+      for (const std::string& v : kind->variants)
+        line += (line.empty() ? "" : ", ") + v + " " + std::to_string(Count(kind, v));
+    }
+    std::string out = "kinds:";
+    for (size_t i = 0; i < order.size(); ++i) out += (i ? "; " : " ") + order[i] + " " + byName[order[i]];
+    return out;
+  }
+  // A kind or variant shown fewer than `least` times, one line each.
+  std::vector<std::string> Missing(int least) const {
+    std::vector<std::string> lines;
+    for (const LevelKind* kind : LevelKinds::All()) {
+      if (kind->variants.empty() && Count(kind) < least)
+        lines.push_back("the " + kind->controller + " kind is in " + std::to_string(Count(kind)) +
+                        " levels, fewer than " + std::to_string(least));
+      for (const std::string& v : kind->variants)
+        if (Count(kind, v) < least)
+          lines.push_back("the " + kind->controller + " variant \"" + v + "\" is in " +
+                          std::to_string(Count(kind, v)) + " levels, fewer than " + std::to_string(least));
+    }
+    return lines;
+  }
+
+ private:
+  int Count(const LevelKind* kind) const {
+    const auto it = levels_.find(kind);
+    return it == levels_.end() ? 0 : it->second;
+  }
+  int Count(const LevelKind* kind, const std::string& v) const {
+    const auto it = variants_.find({kind, v});
+    return it == variants_.end() ? 0 : it->second;
+  }
+  std::map<const LevelKind*, int> levels_;
+  std::map<std::pair<const LevelKind*, std::string>, int> variants_;
+};
+
 // Puts the window back as it was before the check.
 class WindowKeeper {
  public:
@@ -360,6 +434,11 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
   if (levels.empty())
     for (int n = 1; n <= files; ++n) levels.push_back(n);
 
+  // The whole set is the game as shipped: each riddle must be finished, and
+  // every kind and variant must come more than once. Levels asked for by
+  // number only hear what they lack.
+  const bool wholeSet = requested.empty();
+  KindTally tally;
   int passed = 0;
   for (const int n : levels) {
     BaseLevelController* level = Fresh(manager, n);
@@ -372,18 +451,30 @@ int LevelChecker::CheckLevels(const std::vector<int>& requested, std::ostream& o
     LevelCheck check{*level, n, {}};  // for its problem lines: CheckOne makes the level afresh
     CheckOne(manager, n, check);
     SkipWinPresentation();
+    std::vector<std::string> lacks;
+    if (const BaseLevelController* live = manager.curLevel.Get()) {
+      tally.Add(*live);
+      if (check.problems.empty()) lacks = Unfinished(*live);
+    }
+    if (wholeSet)
+      for (std::string& lack : lacks) check.Problem(std::move(lack));
     if (check.problems.empty()) {
       ++passed;
       out << "level " << n << " (" << kind << "): ok";
-      // Levels are asked to name what their reveal shows; not yet a failure.
-      if (manager.curLevel && Payoff::Names(*manager.curLevel.Get()).empty())
-        out << " (warning: it names no payoff objects)";
-      out << "\n";
+      for (size_t i = 0; i < lacks.size(); ++i) out << (i ? "; " : " (warning: ") << lacks[i];
+      out << (lacks.empty() ? "\n" : ")\n");
     } else {
       allPassed = false;
       out << "level " << n << " (" << kind << "): FAILED: ";
       for (size_t i = 0; i < check.problems.size(); ++i) out << (i ? "; " : "") << check.problems[i];
       out << "\n";
+    }
+  }
+  if (wholeSet) {
+    out << tally.Summary() << "\n";
+    for (const std::string& line : tally.Missing(2)) {
+      out << line << "\n";
+      allPassed = false;
     }
   }
   out << "levels checked: " << passed << "/" << levels.size() << "\n";

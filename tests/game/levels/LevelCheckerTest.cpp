@@ -150,6 +150,8 @@ TEST(LevelCheckerCommand, EveryShippedLevelPasses) {
   const std::string all = std::to_string(files);
   EXPECT_NE(output.find("levels checked: " + all + "/" + all), std::string::npos) << output;
   EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
+  // The whole set also counts its kinds and variants.
+  EXPECT_NE(output.find("\nkinds: draw "), std::string::npos) << output;
 }
 
 }  // namespace
