@@ -25,6 +25,7 @@
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/GesturePlayer.h"
@@ -97,11 +98,11 @@ struct KindCase {
   std::function<std::vector<CheckGesture>(const BaseLevelController&, const CheckGesture&)> more;
 };
 
-// Move, multi-move and multi-sort wrong drops join this table once they
-// raise the failed-attempt event.
+// A move kind's failures are the checker's wrong drops.
 const KindCase kKinds[] = {
-    {"DrawLevelController", DrawFailures},
-    {"EraseLevelController", EraseFailures},
+    {"DrawLevelController", DrawFailures}, {"EraseLevelController", EraseFailures},
+    {"MoveLevelController", {}},           {"MultiMoveLevelController", {}},
+    {"MoveMultiSortLevelController", {}},
 };
 
 class FailedAttempt : public ToolsBoot {
@@ -152,6 +153,8 @@ class FailedAttempt : public ToolsBoot {
     return Strings::Get(kind.failureCue, kind.failureCueText);
   }
 
+  int answered = 0;  // failed attempts played so far
+
   // The reaction of the live level that played, or -1.
   int Reacted() const {
     const LevelReactions* reactions = Reactions::Of(*Level());
@@ -167,6 +170,14 @@ class FailedAttempt : public ToolsBoot {
     int failures = 0;
     GameplayManager::Ins->Failed.Subscribe(Level(), [&failures] { ++failures; });
     ASSERT_TRUE(levelcheck::PlayGesture(gesture));
+    // A multi-move drag that passes over the item's own target places it
+    // there on the way: that is no failed attempt.
+    if (const auto* multi = dynamic_cast<const MultiMoveLevelController*>(Level());
+        multi && multi->placedCount() > 0) {
+      EXPECT_EQ(failures, 0);
+      return;
+    }
+    ++answered;
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(GameplayManager::Ins->IsWin);
     const GameplayUIController& screen = *GameplayUIController::Ins;
@@ -215,7 +226,7 @@ class FailedAttempt : public ToolsBoot {
   }
 };
 
-TEST_F(FailedAttempt, EveryWrongStrokeAndRubIsAnsweredAlike) {
+TEST_F(FailedAttempt, EveryWrongStrokeRubAndDropIsAnsweredAlike) {
   BootToLevel(1);
   for (const KindCase& kindCase : kKinds) {
     const int number = FirstPlainLevel(kindCase.controller);
@@ -226,9 +237,13 @@ TEST_F(FailedAttempt, EveryWrongStrokeAndRubIsAnsweredAlike) {
     const auto solution = LevelChecker::SolutionOf(*Level());
     ASSERT_FALSE(solution.empty());
     auto failures = kind->wrongGestures(*Level(), solution);
-    const auto more = kindCase.more(*Level(), solution.front());
-    ASSERT_FALSE(more.empty()) << kindCase.controller;
-    failures.insert(failures.end(), more.begin(), more.end());
+    if (kindCase.more) {
+      const auto more = kindCase.more(*Level(), solution.front());
+      ASSERT_FALSE(more.empty()) << kindCase.controller;
+      failures.insert(failures.end(), more.begin(), more.end());
+    }
+    ASSERT_FALSE(failures.empty()) << kindCase.controller;
+    answered = 0;
     for (const std::string language : {"en", "es"}) {
       Strings::SetLanguage(language, false);
       for (const CheckGesture& gesture : failures) {
@@ -237,6 +252,7 @@ TEST_F(FailedAttempt, EveryWrongStrokeAndRubIsAnsweredAlike) {
         ExpectAnsweredAlike(number, gesture);
       }
     }
+    EXPECT_GT(answered, 0) << kindCase.controller << ": no wrong gesture is a failed attempt";
   }
 }
 
