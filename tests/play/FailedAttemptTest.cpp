@@ -281,6 +281,7 @@ TEST_F(FailedAttempt, ALevelsOwnCueReplacesItsKinds) {
   nlohmann::json file = nlohmann::json::parse(in);
   ASSERT_EQ(file.value("version", 0), 2);
   file["level"]["cue"] = {{"en", "Almost, reach the cheese!"}, {"es", "¡Casi, llega al queso!"}};
+  file["level"].erase("reactions");  // a plain failure, answered with the cue
   ServeLevel(6, file.dump());
   BootToLevel(6);
   const CheckGesture offPath =
