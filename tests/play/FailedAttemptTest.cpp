@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
@@ -25,6 +26,7 @@
 #include "game/kinds/LevelKind.h"
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/erase/EraseLevelController.h"
+#include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
@@ -92,17 +94,26 @@ std::vector<CheckGesture> EraseFailures(const BaseLevelController& level, const 
            .what = "a short rub over one pass point"}};
 }
 
+// A drag that ends about where it was picked up puts the item back: it is
+// no attempt (the move kinds' own tests cover it).
+bool IsDrop(const CheckGesture& drag) {
+  return Vector2::Distance(drag.points.front(), drag.points.back()) * engine::Screen::kUnitsPerWorldUnit >=
+         LevelMoveItemController::kMinDropDistance;
+}
+
 struct KindCase {
   const char* controller;
   // More failures than the checker's wrong gestures; may be empty.
   std::function<std::vector<CheckGesture>(const BaseLevelController&, const CheckGesture&)> more;
+  // Which of the checker's wrong gestures are attempts; empty: all.
+  bool (*attempt)(const CheckGesture&) = nullptr;
 };
 
 // A move kind's failures are the checker's wrong drops.
 const KindCase kKinds[] = {
-    {"DrawLevelController", DrawFailures}, {"EraseLevelController", EraseFailures},
-    {"MoveLevelController", {}},           {"MultiMoveLevelController", {}},
-    {"MoveMultiSortLevelController", {}},
+    {"DrawLevelController", DrawFailures},        {"EraseLevelController", EraseFailures},
+    {"MoveLevelController", {}, IsDrop},          {"MultiMoveLevelController", {}, IsDrop},
+    {"MoveMultiSortLevelController", {}, IsDrop},
 };
 
 class FailedAttempt : public ToolsBoot {
@@ -232,11 +243,11 @@ TEST_F(FailedAttempt, EveryWrongStrokeRubAndDropIsAnsweredAlike) {
     const int number = FirstPlainLevel(kindCase.controller);
     ASSERT_GT(number, 0) << kindCase.controller;
     GoToLevel(number);
-    const LevelKind* kind = LevelKinds::For(*Level());
-    ASSERT_TRUE(kind && kind->wrongGestures);
     const auto solution = LevelChecker::SolutionOf(*Level());
     ASSERT_FALSE(solution.empty());
-    auto failures = kind->wrongGestures(*Level(), solution);
+    std::vector<CheckGesture> failures = LevelChecker::WrongGesturesOf(*Level(), solution);
+    if (kindCase.attempt)
+      std::erase_if(failures, [&](const CheckGesture& g) { return !kindCase.attempt(g); });
     if (kindCase.more) {
       const auto more = kindCase.more(*Level(), solution.front());
       ASSERT_FALSE(more.empty()) << kindCase.controller;
