@@ -29,13 +29,13 @@ namespace {
 
 const char* kSweat = "sweat_test";
 
-// The shipped level 25 (the sleeping owl; the sun is a wrong item) with one
+// The shipped level 22 (the sleeping owl; the sun is a wrong item) with one
 // reaction: `item` dropped on `target` plays a short clip on the owl.
 std::string OwlLevel(const std::string& item, const std::string& target) {
-  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level25.json"));
+  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level22.json"));
   nlohmann::json file = nlohmann::json::parse(in);
   std::string error;
-  EXPECT_TRUE(LevelFormats::Expand(file, "Levels/Level25.json", error)) << error;  // its version-1 tree
+  EXPECT_TRUE(LevelFormats::Expand(file, "Levels/Level22.json", error)) << error;  // its version-1 tree
   const nlohmann::json clip = {
       {"duration", 0.5},
       {"tracks",

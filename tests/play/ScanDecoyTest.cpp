@@ -63,10 +63,10 @@ class ScanDecoys : public ToolsBoot {
   engine::Event<>::Token token_{};
 };
 
-// Level 21: the flowers (reaction 0) and the snowman (reaction 1) are
+// Level 27: the flowers (reaction 0) and the snowman (reaction 1) are
 // decoys; the rabbit behind the tree is the answer.
 TEST_F(ScanDecoys, ADecoyAnswersOncePerStayAndTheAnswerStillWins) {
-  Open(21);
+  Open(27);
   ASSERT_NE(Reactions::Of(*Level()), nullptr);
   const Vector2 flowers = Drawn("Scene/Flowers").Center();
   ASSERT_FALSE(KindChecks::OverTarget(flowers));
@@ -135,9 +135,9 @@ TEST_F(ScanDecoys, ATargetInsideADecoyIsFoundNotMocked) {
   EXPECT_EQ(failed, 0);
 }
 
-// The shipped level 21 with one reaction of the given keys in place of its own.
+// The shipped level 27 with one reaction of the given keys in place of its own.
 std::string SnowmanWith(const nlohmann::json& reaction) {
-  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level21.json"));
+  std::ifstream in(engine::Resources::AssetPath("Resources/Levels/Level27.json"));
   nlohmann::json file = nlohmann::json::parse(in);
   file["level"]["reactions"] = nlohmann::json::array({reaction});
   return file.dump();
