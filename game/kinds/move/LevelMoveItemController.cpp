@@ -7,6 +7,7 @@
 #include "engine/res/FieldVisitor.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
+#include "game/levels/LevelReactions.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -104,4 +105,13 @@ void LevelMoveItemController::OnArrivedHome() {
   MoveBackTween = {};
   IsMoving = false;
   if (PlayerController::Ins) PlayerController::Ins->ResumeTutorial.Raise();
+}
+
+bool LevelMoveItemController::PlayDropReaction(BaseLevelController& level) {
+  const int reaction = Reactions::MatchDrop(level, gameObject()->name, transform()->position().xy());
+  if (reaction < 0 || !PlayReaction(level, static_cast<size_t>(reaction))) return false;
+  // The drag ends here; the item goes home while the level reacts.
+  if (PlayerController* player = PlayerController::Ins) player->IsTouched = false;
+  MoveBackToFirstPos();
+  return true;
 }

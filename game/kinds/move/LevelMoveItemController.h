@@ -16,6 +16,8 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
+class BaseLevelController;
+
 class LevelMoveItemController : public engine::Component {
  public:
   // Canvas units per second of the slide home.
@@ -42,6 +44,10 @@ class LevelMoveItemController : public engine::Component {
   // Whether the item now lies far enough from where this drag picked it up
   // for its drop to be an attempt (a tap or a jiggle puts it back).
   bool MovedSincePickUp() const;
+  // The level's reaction to this item dropped where it is now: when one
+  // matches and plays, the drag ends and the item goes home. False when the
+  // level has none for it.
+  bool PlayDropReaction(BaseLevelController& level);
   bool IsSlidingHome() const { return MoveBackTween.IsActive(); }
 
   void Fields(engine::FieldVisitor& v) override;

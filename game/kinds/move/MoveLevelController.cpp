@@ -11,7 +11,6 @@
 #include "game/core/GameplayManager.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
-#include "game/levels/LevelReactions.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -151,15 +150,7 @@ bool MoveLevelController::IsFailedDrop(const LevelMoveItemController& item, bool
   return item.MovedSincePickUp() && (!IsFreeMove || PlacementHolds(overTarget));
 }
 
-bool MoveLevelController::ReactTo(LevelMoveItemController& item) {
-  const int reaction =
-      Reactions::MatchDrop(*this, item.gameObject()->name, item.transform()->position().xy());
-  if (reaction < 0 || !PlayReaction(*this, static_cast<size_t>(reaction))) return false;
-  // The drag ends here; the item goes home while the level reacts.
-  if (PlayerController* player = PlayerController::Ins) player->IsTouched = false;
-  item.MoveBackToFirstPos();
-  return true;
-}
+bool MoveLevelController::ReactTo(LevelMoveItemController& item) { return item.PlayDropReaction(*this); }
 
 float MoveLevelController::GetNumFillBar(const Verdict& verdict) {
   const MoveVerdict* drag = verdict.As<MoveVerdict>(*this);

@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/levels/LevelAnimations.h"
-#include "game/levels/LevelReactions.h"
 #include "game/tools/PlayerController.h"
 
 namespace {
@@ -119,12 +118,7 @@ void MoveMultiSortLevelController::CheckWin(const Verdict& verdict, AfterCheck a
 }
 
 bool MoveMultiSortLevelController::ReactTo(LevelMoveItemController& item) {
-  const int reaction =
-      Reactions::MatchDrop(*this, item.gameObject()->name, item.transform()->position().xy());
-  if (reaction < 0 || !PlayReaction(*this, static_cast<size_t>(reaction))) return false;
-  if (PlayerController* player = PlayerController::Ins) player->IsTouched = false;
-  item.MoveBackToFirstPos();
-  return true;
+  return item.PlayDropReaction(*this);
 }
 
 float MoveMultiSortLevelController::GetNumFillBar(const Verdict&) {
