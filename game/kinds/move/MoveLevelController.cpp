@@ -135,14 +135,19 @@ void MoveLevelController::CheckWin(const Verdict& verdict, AfterCheck afterCheck
   // it lay is no attempt.
   const bool attempt = released ? item->MovedSincePickUp() : PlacementHolds(drag->onTarget);
   if (attempt && ReactTo(*item)) return;
-  if (PlacementHolds(drag->onTarget) && GameOver) {
-    ShowGameOverFor(*item);
+  AnswerWrongDrop(*item, released, PlacementHolds(drag->onTarget), drag->onTarget, afterCheck);
+}
+
+void MoveLevelController::AnswerWrongDrop(LevelMoveItemController& item, bool released, bool gameOverHere,
+                                          bool overTarget, const AfterCheck& afterCheck) {
+  if (gameOverHere && GameOver) {
+    ShowGameOverFor(item);
     if (afterCheck) afterCheck(false);
     return;
   }
   if (!released) return;
-  const bool failed = IsFailedDrop(*item, drag->onTarget);
-  if (!IsFreeMove) item->MoveBackToFirstPos();
+  const bool failed = IsFailedDrop(item, overTarget);
+  if (!IsFreeMove) item.MoveBackToFirstPos();
   if (failed && afterCheck) afterCheck(false);
 }
 

@@ -75,6 +75,11 @@ class MoveLevelController : public BaseLevelController {
   bool ReactTo(LevelMoveItemController& item);
   // Game over acts on this item: it is hidden, then sent home.
   void ShowGameOverFor(LevelMoveItemController& item);
+  // A wrong attempt no reaction answered: the game over, where the level
+  // has one and the item is where it comes; else, on the release, the item
+  // goes home (it stays on a free-moving level) and a real drop fails.
+  void AnswerWrongDrop(LevelMoveItemController& item, bool released, bool gameOverHere, bool overTarget,
+                       const AfterCheck& afterCheck);
 
   engine::Handle<engine::RectTransform> WinItem;  // set by the check whose placement held last
 

@@ -105,15 +105,7 @@ void MultiMoveLevelController::CheckWin(const Verdict& verdict, AfterCheck after
   // A wrong item (or a right one let go off every target): the level's own
   // reaction on the drop, or as soon as it is over a target.
   if ((released || qualifies) && ReactTo(*item)) return;
-  if (qualifies && GameOver) {
-    ShowGameOverFor(*item);
-    if (afterCheck) afterCheck(false);
-    return;
-  }
-  if (!released) return;
-  const bool failed = IsFailedDrop(*item, drag->onTarget);
-  if (!IsFreeMove) item->MoveBackToFirstPos();
-  if (failed && afterCheck) afterCheck(false);
+  AnswerWrongDrop(*item, released, qualifies, drag->onTarget, afterCheck);
 }
 
 float MultiMoveLevelController::GetNumFillBar(const Verdict&) {
