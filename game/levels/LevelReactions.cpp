@@ -37,11 +37,6 @@ engine::CharacterAnimation* AnimationWith(const BaseLevelController& level, cons
 
 }  // namespace
 
-void ReactionLine::Fields(engine::FieldVisitor& v) {
-  v.Field("language", language);
-  v.Field("text", text);
-}
-
 void Reaction::Fields(engine::FieldVisitor& v) {
   v.Field("item", item);
   v.Field("target", target);
@@ -99,7 +94,7 @@ engine::GameObject* Named(const BaseLevelController& level, const std::string& n
 
 std::string LineOf(const Reaction& reaction) {
   const std::string* english = nullptr;
-  for (const ReactionLine& line : reaction.text) {
+  for (const LevelText& line : reaction.text) {
     if (line.language == Strings::Language() && !line.text.empty()) return line.text;
     if (line.language == "en") english = &line.text;
   }

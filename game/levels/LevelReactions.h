@@ -12,14 +12,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
+#include "game/levels/format/LevelFacts.h"
 
 class BaseLevelController;
-
-struct ReactionLine {
-  std::string language;  // "en", "es"
-  std::string text;
-  void Fields(engine::FieldVisitor& v);
-};
 
 struct Reaction {
   std::string item;    // move kinds: the dragged item's name
@@ -27,9 +22,9 @@ struct Reaction {
   // Draw, erase, scan: the picture object whose drawn area the attempt
   // reaches (a stroke entering it, a rub over it, the lens resting on it).
   std::string on;
-  std::string play;  // a clip of the level's CharacterAnimation
-  std::vector<ReactionLine> text;
-  std::string sound;  // a sound's name ("sizzle"); empty: none
+  std::string play;             // a clip of the level's CharacterAnimation
+  std::vector<LevelText> text;  // the line in each language
+  std::string sound;            // a sound's name ("sizzle"); empty: none
   void Fields(engine::FieldVisitor& v);
 };
 
