@@ -1,13 +1,20 @@
-"""Lays out JSON the way the game's stored files are written: an object or
-array that fits in the width, counting what precedes it on its line, stays on
-one line; others get one entry a line. Keys keep their order. The rules match
-engine/res/JsonLayout.cpp (widths count bytes of UTF-8), so a file written
-here and one written by the game lay out alike."""
+"""Lays out JSON the way the game's stored files are written, so a level fits
+on a screen and still reads like hand-written JSON:
+- an object or array that fits in the width, counting what precedes it on
+  its line, stays on one line;
+- otherwise its entries go one a line, except that short ones share lines:
+  object entries of at most PACK columns, and array items that are a number,
+  string or flat array (a point, a keyframe);
+- a closing bracket follows the last entry instead of taking a line.
+Keys keep their order. The rules match engine/res/JsonLayout.cpp (widths
+count bytes of UTF-8), so a file written here and one written by the game lay
+out alike."""
 
 import json
 
 INDENT = 2
 WIDTH = 120
+PACK = 60
 
 
 def _scalar(v):
@@ -30,36 +37,51 @@ def _width(text):
     return len(text.encode("utf-8"))
 
 
-def _write(v, depth, lead, out, indent, width):
+def _flat(v):
+    """A number, string, true/false/null, or an array of those."""
+    if isinstance(v, dict):
+        return False
+    if isinstance(v, list):
+        return all(not isinstance(x, (dict, list)) for x in v)
+    return True
+
+
+def _write(v, depth, lead, out, style):
+    indent, width, pack = style
     one = one_line(v)
     nested = isinstance(v, (dict, list)) and len(v) > 0
     if not nested or lead + _width(one) <= width:
         out.append(one)
         return
     pad = " " * (indent * (depth + 1))
-    close = " " * (indent * depth)
     if isinstance(v, dict):
-        out.append("{\n")
-        items = list(v.items())
-        for i, (k, x) in enumerate(items):
-            head = pad + _scalar(k) + ": "
-            out.append(head)
-            _write(x, depth + 1, _width(head), out, indent, width)
-            out.append(",\n" if i + 1 < len(items) else "\n")
-        out.append(close + "}")
+        entries = [(_scalar(k) + ": ", x) for k, x in v.items()]
     else:
-        out.append("[\n")
-        for i, x in enumerate(v):
-            out.append(pad)
-            _write(x, depth + 1, _width(pad), out, indent, width)
-            out.append(",\n" if i + 1 < len(v) else "\n")
-        out.append(close + "]")
+        entries = [("", x) for x in v]
+    out.append("{" if isinstance(v, dict) else "[")
+    line = None  # columns of the line that short entries are sharing, if any
+    for i, (head, x) in enumerate(entries):
+        text = head + one_line(x)
+        comma = 1 if i + 1 < len(entries) else 0
+        short = _width(text) <= pack if head else _flat(x)
+        if short and _width(pad) + _width(text) + comma <= width:
+            if line is not None and line + 2 + _width(text) + comma <= width:
+                out.append(", " + text)
+                line += 2 + _width(text)
+            else:
+                out.append(("," if i else "") + "\n" + pad + text)
+                line = _width(pad) + _width(text)
+            continue
+        out.append(("," if i else "") + "\n" + pad + head)
+        _write(x, depth + 1, _width(pad) + _width(head), out, style)
+        line = None
+    out.append("}" if isinstance(v, dict) else "]")
 
 
-def dumps(value, indent=INDENT, width=WIDTH):
+def dumps(value, indent=INDENT, width=WIDTH, pack=PACK):
     """The laid-out text of value, ending in a newline."""
     out = []
-    _write(value, 0, 0, out, max(indent, 0), width)
+    _write(value, 0, 0, out, (max(indent, 0), width, pack))
     return "".join(out) + "\n"
 
 

@@ -1,6 +1,7 @@
 #include "engine/res/JsonLayout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -24,34 +25,47 @@ std::string OneLine(const ojson& j) {
   return j.dump(-1, ' ', false);
 }
 
+// A number, string, boolean or null, or an array of those.
+bool Flat(const ojson& j) {
+  if (j.is_object()) return false;
+  if (!j.is_array()) return true;
+  return std::none_of(j.begin(), j.end(), [](const ojson& x) { return x.is_structured(); });
+}
+
 // `lead` is how many columns already stand before the value on its line.
 void Write(const ojson& j, const JsonLayoutStyle& style, int depth, size_t lead, std::string& out) {
   const std::string one = OneLine(j);
-  const bool nested = (j.is_object() || j.is_array()) && !j.empty();
-  if (!nested || lead + one.size() <= static_cast<size_t>(style.width)) {
+  const bool nested = j.is_structured() && !j.empty();
+  const auto width = static_cast<size_t>(style.width);
+  if (!nested || lead + one.size() <= width) {
     out += one;
     return;
   }
   const std::string pad(static_cast<size_t>(style.indent * (depth + 1)), ' ');
-  const std::string closePad(static_cast<size_t>(style.indent * depth), ' ');
-  if (j.is_object()) {
-    out += "{\n";
-    size_t i = 0;
-    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-      const std::string head = pad + ojson(it.key()).dump(-1, ' ', false) + ": ";
-      out += head;
-      Write(it.value(), style, depth + 1, head.size(), out);
-      out += i + 1 < j.size() ? ",\n" : "\n";
+  out += j.is_object() ? "{" : "[";
+  std::optional<size_t> line;  // columns of the line short entries are sharing
+  size_t i = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+    const std::string head = j.is_object() ? ojson(it.key()).dump(-1, ' ', false) + ": " : "";
+    const std::string text = head + OneLine(it.value());
+    const size_t comma = i + 1 < j.size() ? 1 : 0;
+    const bool isShort =
+        j.is_object() ? text.size() <= static_cast<size_t>(std::max(style.pack, 0)) : Flat(it.value());
+    if (isShort && pad.size() + text.size() + comma <= width) {
+      if (line && *line + 2 + text.size() + comma <= width) {
+        out += ", " + text;
+        *line += 2 + text.size();
+      } else {
+        out += (i ? ",\n" : "\n") + pad + text;
+        line = pad.size() + text.size();
+      }
+      continue;
     }
-  } else {
-    out += "[\n";
-    for (size_t i = 0; i < j.size(); ++i) {
-      out += pad;
-      Write(j[i], style, depth + 1, pad.size(), out);
-      out += i + 1 < j.size() ? ",\n" : "\n";
-    }
+    out += (i ? ",\n" : "\n") + pad + head;
+    Write(it.value(), style, depth + 1, pad.size() + head.size(), out);
+    line.reset();
   }
-  out += closePad + (j.is_object() ? "}" : "]");
+  out += j.is_object() ? "}" : "]";
 }
 
 }  // namespace
