@@ -71,6 +71,8 @@ constexpr float kFailMarkPopSeconds = 0.25f;
 constexpr float kFailMarkSeconds = 1.6f;
 // Canvas units between the mark and its cue box.
 constexpr float kFailCueGap = 6;
+// The least scale of a game over's big mark, in a picture with little room.
+constexpr float kGameOverMarkLeast = 0.5f;
 // Canvas units a reaction line's badge reaches down over its box's edge.
 constexpr float kReactionMarkDip = 12;
 constexpr int kNextPressesPerHintHand = 4;
@@ -641,11 +643,38 @@ void GameplayUIController::OnLose(float showTime) {
   SetShown(NextButton, false);
   SetShown(CheckIcon, false);
   SetShown(LoseIcon, true);
+  // One answer, not three: the big mark with the cue under it, and no small
+  // mark where the item was let go. The cue stays while the game over shows.
+  HideFailMark();
+  engine::CancelInvoke(this, "HideFailMark");
   if (engine::Image* lose = LoseIcon.Get()) {
+    ShowCue();
+    gameOverCue_ = true;
+    engine::Tweens::KillTarget(lose->transform());
+    const float scale = GameOverMarkScale(*lose);
+    lose->transform()->SetLocalScale({scale, scale, 1});
+    PlaceFailMark(*lose, std::nullopt, true);
     lose->transform()->SetLocalScale({0, 0, 0});
-    engine::Tweens::Scale(lose->transform(), 1.f, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
+    engine::Tweens::Scale(lose->transform(), scale, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
+    engine::Invoke(this, "HideFailMark", showTime);
   }
   engine::Invoke(this, "TurnOffLose", std::max(0.f, showTime - kLoseHideLead));
+}
+
+// The big mark shrinks, down to half its size, where the picture has no
+// room for it with the cue under it.
+float GameplayUIController::GameOverMarkScale(engine::Image& mark) const {
+  const engine::Text* cue = FailCue.Get();
+  const engine::GameObject* box = cue ? BoxOf(*cue) : nullptr;
+  const engine::RectTransform* boxRect = box && box->activeSelf() ? box->rectTransform() : nullptr;
+  const engine::RectTransform* markRect = mark.rectTransform();
+  if (!markRect) return 1.f;
+  mark.transform()->SetLocalScale({1, 1, 1});
+  const float markHeight = markRect->WorldBounds().height;
+  if (markHeight <= 0) return 1.f;
+  const float cueHeight =
+      boxRect ? boxRect->WorldBounds().height + kFailCueGap / engine::Screen::kUnitsPerWorldUnit : 0.f;
+  return std::clamp((MarkRoom().height - cueHeight) / markHeight, kGameOverMarkLeast, 1.f);
 }
 
 void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
@@ -655,6 +684,8 @@ void GameplayUIController::FlashLoseMark() {
   const BaseLevelController* live = manager ? manager->curLevel.Get() : nullptr;
   // Every failure, a reaction too, points the player to the hint.
   SetShown(HintHand, true);
+  // A game over has answered already, with its own mark and the cue.
+  if (gameOverCue_) return;
   // A reaction of the level's own answers this attempt with its line; a
   // mark would cover it. With shape marks on, the line's box wears the
   // failure's shape.
@@ -668,19 +699,13 @@ void GameplayUIController::FlashLoseMark() {
     engine::Log::Error("GameplayUIController: no FailMark; a failed attempt shows no mark");
     return;
   }
-  engine::Text* cue = FailCue.Get();
-  const std::string line = live ? LevelCueText(*live) : std::string();
-  if (cue) {
-    cue->text = line;
-    BoxOf(*cue)->SetActive(!line.empty());
-    cue->gameObject()->SetActive(true);
-  }
+  ShowCue();
   SetShown(FailMark, true);
   std::optional<engine::Vector2> at;
   if (manager && manager->attemptEnd().placed) at = manager->attemptEnd().world;
   engine::Tweens::KillTarget(mark->transform());
   mark->transform()->SetLocalScale({1, 1, 1});
-  PlaceFailMark(at);
+  PlaceFailMark(*mark, at, false);
   if (!engine::Accessibility::reducedMotion) {
     mark->transform()->SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(mark->transform(), 1.f, kFailMarkPopSeconds).SetEase(engine::Ease::OutBack);
@@ -707,18 +732,25 @@ void GameplayUIController::ShowReactionMark() {
   engine::Invoke(this, "HideFailMark", kFailMarkSeconds);
 }
 
+void GameplayUIController::ShowCue() {
+  engine::Text* cue = FailCue.Get();
+  if (!cue) return;
+  const BaseLevelController* live = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  cue->text = live ? LevelCueText(*live) : std::string();
+  BoxOf(*cue)->SetActive(!cue->text.empty());
+  cue->gameObject()->SetActive(true);
+}
+
 void GameplayUIController::HideFailMark() {
+  gameOverCue_ = false;
   SetShown(FailMark, false);
   SetShown(ReactionMark, false);
   if (engine::Text* cue = FailCue.Get()) BoxOf(*cue)->SetActive(false);
 }
 
-void GameplayUIController::PlaceFailMark(std::optional<engine::Vector2> ended) {
-  engine::Image* mark = FailMark.Get();
-  engine::RectTransform* markRect = mark ? mark->rectTransform() : nullptr;
-  if (!markRect) return;
-  // The room: the picture card, within the space the question box and the
-  // bar leave it (a card taller than that space is not shown whole).
+// The picture card, within the space the question box and the bar leave it
+// (a card taller than that space is not shown whole).
+engine::Rect GameplayUIController::MarkRoom() const {
   engine::Rect room{}, card{};
   const bool haveRoom = PictureFit::Ins && PictureFit::Ins->Room(room);
   const BaseLevelController* live = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
@@ -727,6 +759,14 @@ void GameplayUIController::PlaceFailMark(std::optional<engine::Vector2> ended) {
     if (const engine::RectTransform* area = transform()->gameObject()->rectTransform())
       room = area->WorldBounds();
   }
+  return room;
+}
+
+void GameplayUIController::PlaceFailMark(engine::Image& mark, std::optional<engine::Vector2> ended,
+                                         bool centreBlock) {
+  engine::RectTransform* markRect = mark.rectTransform();
+  if (!markRect) return;
+  const engine::Rect room = MarkRoom();
   // Not known: the middle of the picture.
   const engine::Vector2 world = ended.value_or(room.Center());
 
@@ -750,7 +790,8 @@ void GameplayUIController::PlaceFailMark(std::optional<engine::Vector2> ended) {
   const float blockHalfY = markHalf.y + gap / 2 + boxHalf.y;
   const float markOffset = (cueAbove ? -1.f : 1.f) * (blockHalfY - markHalf.y);
   const engine::Vector2 blockAt =
-      KeepInside({world.x, world.y - markOffset}, {std::max(markHalf.x, boxHalf.x), blockHalfY}, room);
+      KeepInside(centreBlock ? world : engine::Vector2{world.x, world.y - markOffset},
+                 {std::max(markHalf.x, boxHalf.x), blockHalfY}, room);
   const engine::Vector2 markAt = KeepInside({world.x, blockAt.y + markOffset}, markHalf, room);
   const engine::Vector2 boxAt =
       KeepInside({world.x, blockAt.y - (cueAbove ? -1.f : 1.f) * (blockHalfY - boxHalf.y)}, boxHalf, room);

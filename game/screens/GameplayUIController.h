@@ -98,6 +98,9 @@ class GameplayUIController : public BaseUIMenu {
   bool RevealPlaying() const;
   // True from the win until the interstitial and the next button came.
   bool winPresenting() const { return revealRoutine_ != 0; }
+  // A game over (a wrong item on a move level): the big failure mark in the
+  // middle of the picture with the level's cue under it, no small mark; the
+  // mark goes a little before the game over ends, the cue with it.
   void OnLose(float showTime);
   void TurnOffLose();
   // A failed attempt: the failure mark pops up where it ended, with the
@@ -137,11 +140,17 @@ class GameplayUIController : public BaseUIMenu {
   void GoToNextLevel();
   void OnLevelCreated();
   void GiveBoughtHint();
-  // Puts the failure mark where the attempt ended (unknown: the middle of
-  // the picture) and its cue box below it (above it when there is no room),
-  // both inside the picture card and the room between the question and the
-  // bar.
-  void PlaceFailMark(std::optional<engine::Vector2> ended);
+  // The room failure marks keep to: the picture card, within the space
+  // between the question and the bar; world units.
+  engine::Rect MarkRoom() const;
+  // Puts `mark` where the attempt ended (unknown: the middle of the
+  // picture) and the cue box below it (above it when there is no room), both
+  // inside MarkRoom(). With centreBlock, the mark and its cue together are
+  // centred on that place instead.
+  void PlaceFailMark(engine::Image& mark, std::optional<engine::Vector2> ended, bool centreBlock);
+  // The cue box with the level's cue (its own, or its kind's).
+  void ShowCue();
+  float GameOverMarkScale(engine::Image& mark) const;
 
   InputLock winLock_;           // held from a win until the next button shows
   bool wrappedToFirst = false;  // the last level's next press went back to 1
@@ -151,6 +160,7 @@ class GameplayUIController : public BaseUIMenu {
   void ReplaySolve();
 
   bool skipping_ = false;
+  bool gameOverCue_ = false;  // the cue box is a game over's, under the big mark
   bool presentingSkip_ = false;
   uint64_t revealRoutine_ = 0;
   double winAt_ = 0;

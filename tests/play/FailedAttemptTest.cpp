@@ -16,7 +16,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/App.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,6 +29,7 @@
 #include "game/kinds/draw/DrawLevelController.h"
 #include "game/kinds/erase/EraseLevelController.h"
 #include "game/kinds/move/LevelMoveItemController.h"
+#include "game/kinds/move/MoveLevelController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
@@ -120,6 +123,7 @@ class FailedAttempt : public ToolsBoot {
  protected:
   void TearDown() override {
     Strings::SetLanguage("en", false);
+    engine::SetWindowSize(0, 0);
     ToolsBoot::TearDown();
   }
 
@@ -264,6 +268,93 @@ TEST_F(FailedAttempt, EveryWrongStrokeRubAndDropIsAnsweredAlike) {
       }
     }
     EXPECT_GT(answered, 0) << kindCase.controller << ": no wrong gesture is a failed attempt";
+  }
+}
+
+// A wrong drop that ends the game (a move level with a game over, reversed
+// or not) is answered once: the big mark in the picture with the level's
+// cue whole under it, clear of the question, the bar and the buttons, and
+// no small mark where the item was let go; all gone with the game over.
+TEST_F(FailedAttempt, AGameOverShowsOneMarkWithItsCueUnderIt) {
+  struct Shape {
+    int width, height;
+  };
+  BootToLevel(1);
+  // The first shipped game-over level of each way round.
+  std::vector<int> levels;
+  for (const bool reversed : {false, true}) {
+    for (int n = 1; n <= GameplayManager::Ins->CountLevels(200); ++n) {
+      const engine::Prefab* prefab = GameplayManager::Ins->LoadLevelTemplate(n);
+      if (!prefab || prefab->rootComponentType() != "MoveLevelController") continue;
+      GoToLevel(n);
+      const auto& move = dynamic_cast<const MoveLevelController&>(*Level());
+      if (move.GameOver && move.IsReverse == reversed && !Level()->tutorial && !Level()->hintLesson) {
+        levels.push_back(n);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(levels.size(), 2u) << "a game-over level each way round";
+  for (const Shape shape : {Shape{450, 800}, Shape{576, 1280}, Shape{600, 800}}) {
+    ASSERT_TRUE(engine::SetWindowSize(shape.width, shape.height));
+    levelcheck::StepFrames(2);
+    for (const int number : levels)
+      for (const std::string language : {"en", "es"}) {
+        Strings::SetLanguage(language, false);
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " level " +
+                     std::to_string(number) + " " + language);
+        GoToLevel(number);
+        const LevelKind& kind = *LevelKinds::For(*Level());
+        const std::vector<CheckGesture> wrong =
+            LevelChecker::WrongGesturesOf(*Level(), LevelChecker::SolutionOf(*Level()));
+        int gameOvers = 0;
+        for (const CheckGesture& gesture : wrong) {
+          GoToLevel(number);
+          float showTime = -1;
+          int64_t shownAt = 0;
+          GameplayManager::Ins->Lose.Subscribe(Level(), [&](float seconds) {
+            showTime = seconds;
+            shownAt = engine::Time::frameCount;
+          });
+          Stroke(gesture.points);
+          if (showTime < 0) continue;  // a reaction or a plain failure: the table's cases
+          ++gameOvers;
+          SCOPED_TRACE(gesture.what);
+          levelcheck::StepFrames(static_cast<int>(shownAt + 36 - engine::Time::frameCount));  // 0.6 s in
+          const GameplayUIController& screen = *GameplayUIController::Ins;
+          ASSERT_TRUE(screen.LoseIcon->gameObject()->activeInHierarchy());
+          EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy()) << "a second mark";
+          EXPECT_FALSE(screen.ReactionMark->gameObject()->activeInHierarchy());
+          const engine::Text& cue = *screen.FailCue.Get();
+          ASSERT_TRUE(cue.gameObject()->activeInHierarchy());
+          EXPECT_EQ(cue.text, ExpectedCue(kind));
+          EXPECT_FALSE(cue.IsCut()) << cue.text;
+
+          const Rect room = MarkRoom();
+          const Rect mark = screen.LoseIcon->rectTransform()->WorldBounds();
+          const Rect box = cue.transform()->parent()->gameObject()->rectTransform()->WorldBounds();
+          EXPECT_TRUE(Inside(mark, room));
+          EXPECT_TRUE(Inside(box, room));
+          EXPECT_FALSE(Overlap(box, mark));
+          EXPECT_LT(box.y + box.height, mark.Center().y) << "the cue under the mark";
+          for (const char* path : {"Top/CommentPanel", "Bottom/ProgressBar", "Bottom/HintButton"}) {
+            const engine::GameObject* other = screen.gameObject()->Find(path);
+            ASSERT_NE(other, nullptr) << path;
+            const Rect r = other->rectTransform()->WorldBounds();
+            EXPECT_FALSE(Overlap(mark, r)) << path;
+            EXPECT_FALSE(Overlap(box, r)) << path;
+          }
+
+          // The cue lasts the game over; nothing of it outlives it.
+          levelcheck::StepFrames(
+              static_cast<int>(shownAt + std::ceil(showTime * 60) + 2 - engine::Time::frameCount));
+          EXPECT_FALSE(screen.LoseIcon->gameObject()->activeInHierarchy());
+          EXPECT_FALSE(cue.gameObject()->activeInHierarchy());
+          EXPECT_FALSE(screen.FailMark->gameObject()->activeInHierarchy());
+          EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
+        }
+        EXPECT_GT(gameOvers, 0) << "no wrong drop ends the game";
+      }
   }
 }
 
