@@ -319,6 +319,7 @@ void GameplayUIController::OnLevelCreated() {
   ResetBar();
   StopEffects();
   SetShown(HintHand, false);
+  lessonHandAway_ = false;  // the new level starts its own lesson
   HideNotice();
   UpdateLevelUI();
 }
@@ -495,16 +496,39 @@ void GameplayUIController::ShowNotice(const std::string& key, const std::string&
   engine::Transform* box = text->transform()->parent();
   (box ? box->gameObject() : text->gameObject())->SetActive(true);
   text->gameObject()->SetActive(true);
+  // The hint lesson's hand bobs just above the hint button, where the line
+  // sits: it steps away while the line is up and comes back after.
+  if (TutorialController* hand = TutorialHand.Get();
+      hand && hand->gameObject()->activeSelf() && hand->IsTutorialOn() && OnHintLesson()) {
+    HideTutorialHand();
+    lessonHandAway_ = true;
+  }
   engine::CancelInvoke(this, "HideNotice");
   engine::Invoke(this, "HideNotice", kNoticeSeconds);
 }
 
 void GameplayUIController::HideNotice() {
   engine::CancelInvoke(this, "HideNotice");
+  if (lessonHandAway_) {
+    lessonHandAway_ = false;
+    // Only while the lesson is still on: a win or the hint press ends it.
+    TutorialController* hand = TutorialHand.Get();
+    if (hand && hand->IsTutorialOn() && OnHintLesson()) {
+      hand->gameObject()->SetActive(true);
+      engine::Button* hint = HintButton.Get();
+      hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
+      if (engine::Accessibility::reducedMotion) hand->HoldStill();
+    }
+  }
   engine::Text* text = Notice.Get();
   if (!text) return;
   engine::Transform* box = text->transform()->parent();
   if (box && box != transform()) box->gameObject()->SetActive(false);
+}
+
+bool GameplayUIController::OnHintLesson() const {
+  const BaseLevelController* level = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  return level && level->hintLesson;
 }
 
 // Whatever level is in play when the video ends gets the hint.

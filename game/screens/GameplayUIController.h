@@ -112,7 +112,8 @@ class GameplayUIController : public BaseUIMenu {
   void UpdateBar(float num, bool HaveEffect);
   // Shows the strings-table line `key` (fallback when it has none) for a
   // few seconds; a new one replaces the one shown. An empty key shows the
-  // fallback as it is (a level's own line).
+  // fallback as it is (a level's own line). On the hint lesson the lesson's
+  // hand, which bobs where the line sits, steps away while it shows.
   void ShowNotice(const std::string& key, const std::string& fallback);
   void HideNotice();
 
@@ -134,6 +135,7 @@ class GameplayUIController : public BaseUIMenu {
   void StopEffects();
   void ClearWinMarks();
   void ReturnTutorialHand();
+  bool OnHintLesson() const;
   void HideTutorialHand();
   void StartTutorial();
   void FinishLevelChange(bool countHintHand);
@@ -160,7 +162,8 @@ class GameplayUIController : public BaseUIMenu {
   void ReplaySolve();
 
   bool skipping_ = false;
-  bool gameOverCue_ = false;  // the cue box is a game over's, under the big mark
+  bool gameOverCue_ = false;     // the cue box is a game over's, under the big mark
+  bool lessonHandAway_ = false;  // the hint lesson's hand is hidden while a notice shows
   bool presentingSkip_ = false;
   uint64_t revealRoutine_ = 0;
   double winAt_ = 0;

@@ -5,6 +5,7 @@
 // failure mark; a stroke long enough but stopped short of the cheese fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
@@ -19,6 +21,7 @@
 #include "game/levels/LevelReactions.h"
 #include "game/levels/checker/GesturePlayer.h"
 #include "game/screens/GameplayUIController.h"
+#include "game/tutorial/TutorialController.h"
 #include "tests/play/ToolsBoot.h"
 
 namespace {
@@ -108,6 +111,52 @@ TEST_F(DrawReactions_, TheCatStirsThenSleepsOnAndTheWayRoundStillWins) {
   EXPECT_EQ(failures, 1);  // raised once, not again when the clip ends
   Stroke(OnLevel(*Level(), {{-198, -192}, {-175, 20}, {-90, 95}, {40, 110}, {186, 150}}));
   EXPECT_TRUE(IsWin());
+}
+
+// The corners' bounds of a UI object as the player sees it (the lesson's
+// hand is turned), world units.
+engine::Rect SeenRect(const engine::GameObject& go) {
+  engine::Vector2 c[4];
+  go.rectTransform()->GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// This is the hint button's lesson: its hand bobs above the button, where
+// the cat's line comes up. The line is never under the hand, and once it
+// has gone the hand points at the button again.
+TEST_F(DrawReactions_, TheCatsLineIsClearOfTheLessonsHand) {
+  BootToLevel(1);
+  // Opened as the game opens a level, so its lesson starts.
+  GameplayUIController& screen = *GameplayUIController::Ins;
+  ASSERT_TRUE(screen.PlayLevel(kMouseLevel));
+  levelcheck::StepFrames(2);
+  const engine::GameObject& hand = *screen.TutorialHand->hand->gameObject();
+  const engine::GameObject& line = *screen.Notice->transform()->parent()->gameObject();
+  ASSERT_TRUE(hand.activeInHierarchy()) << "the lesson's hand at the start";
+  Stroke(OnLevel(*Level(), {{-198, -192}, {192, 154}}));
+  ASSERT_EQ(Reactions::Of(*Level())->PlayedCount(0), 1);
+  int lineFrames = 0, coveredFrames = 0;
+  for (int frame = 0; frame < 60 * 4 && (frame == 0 || line.activeInHierarchy()); ++frame) {
+    ASSERT_TRUE(line.activeInHierarchy());
+    ++lineFrames;
+    if (hand.activeInHierarchy() && Overlap(SeenRect(hand), SeenRect(line))) ++coveredFrames;
+    levelcheck::StepFrames(1);
+  }
+  EXPECT_GT(lineFrames, 60) << "the line is up long enough to read";
+  EXPECT_EQ(coveredFrames, 0) << "frames with the hand over the line";
+  EXPECT_FALSE(line.activeInHierarchy());
+  EXPECT_TRUE(hand.activeInHierarchy()) << "the lesson goes on";
+  EXPECT_TRUE(screen.TutorialHand->IsTutorialOn());
+  EXPECT_TRUE(screen.HintButton->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
