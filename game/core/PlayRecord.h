@@ -44,6 +44,10 @@ class PlayRecord : public engine::Component {
   static std::string FormatLevels(const std::set<int>& levels);
   static std::set<int> ParseLevels(const std::string& text);
 
+  // The levels solved (not skipped), as the finale counts them; the level
+  // select marks the same ones.
+  std::set<int> SolvedLevels() const;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -51,8 +55,6 @@ class PlayRecord : public engine::Component {
   void OnDestroy() override;
 
  private:
-  std::set<int> SolvedLevels() const;
-
   int reachedAtStart_ = 1;  // the highest level reached when play began
   float unsavedSeconds_ = 0;
 };

@@ -3,7 +3,8 @@
 // solved picture. It sums the whole game up from the play record (riddles
 // solved, hints used, skips, time played) and offers "Play again", which
 // goes back to level 1 with the progress and the record kept (the level
-// select still shows every level solved). Escape or back means the same.
+// select still shows every level solved, or skipped). Escape or back means
+// the same.
 #include <string>
 
 #include "engine/core/Object.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Accessibility.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/PlayRecord.h"
 #include "game/core/Strings.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/services/sound/SoundManager.h"
@@ -161,6 +163,19 @@ void LevelSelectController::BuildTiles(int count) {
     solved->AddComponent<ShapeMark>()->shapeSprite = "ui/check_shape";
     solved->SetActive(false);
 
+    // A level passed with a skip wears a skip mark in the same corner: it
+    // is open, but not solved.
+    engine::GameObject* skipped = engine::GameObject::CreateUI("Skipped", go->transform());
+    engine::RectTransform* krt = skipped->rectTransform();
+    krt->anchorMin = krt->anchorMax = {1, 1};
+    krt->sizeDelta = srt->sizeDelta;
+    krt->anchoredPosition = srt->anchoredPosition;
+    auto* skip = skipped->AddComponent<engine::Image>();
+    skip->sprite = "ui/skipped";
+    skip->raycastTarget = false;
+    skipped->AddComponent<ShapeMark>()->shapeSprite = "ui/skipped_shape";
+    skipped->SetActive(false);
+
     tiles.push_back({engine::Handle<engine::Button>(button), TileState::Open});
   }
 }
@@ -168,6 +183,13 @@ void LevelSelectController::BuildTiles(int count) {
 void LevelSelectController::RefreshTiles() {
   const int reached = DynamicDataManager::Ins ? DynamicDataManager::Ins->CurLevel() : 1;
   const int playing = GameplayManager::Ins ? GameplayManager::Ins->curLevelIndex : 0;
+  // The play record knows which levels were solved; without it every level
+  // passed counts as solved.
+  std::set<int> solvedLevels;
+  if (PlayRecord::Ins)
+    solvedLevels = PlayRecord::Ins->SolvedLevels();
+  else
+    engine::Log::Error("LevelSelect: no PlayRecord; every level passed shows as solved");
   for (int level = 1; level <= TileCount(); ++level) {
     TileView& tile = tiles[level - 1];
     engine::Button* button = tile.button.Get();
@@ -179,8 +201,11 @@ void LevelSelectController::RefreshTiles() {
                       : tile.state == TileState::Current ? currentSprite
                                                          : openSprite;
     if (engine::GameObject* lock = go->Find("Lock")) lock->SetActive(tile.state == TileState::Locked);
-    if (engine::GameObject* solved = go->Find("Solved"))
-      solved->SetActive(tile.state != TileState::Locked && level < reached);
+    const bool passed = tile.state != TileState::Locked && level < reached;
+    const bool solved = tile.state != TileState::Locked &&
+                        (PlayRecord::Ins ? solvedLevels.count(level) > 0 : level < reached);
+    if (engine::GameObject* tick = go->Find("Solved")) tick->SetActive(solved);
+    if (engine::GameObject* skip = go->Find("Skipped")) skip->SetActive(passed && !solved);
     if (engine::GameObject* number = go->Find("Number"))
       if (auto* label = number->GetComponent<engine::Text>())
         label->color =

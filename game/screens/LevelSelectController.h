@@ -3,7 +3,9 @@
 // tiles, one per level the flow manager knows. Levels up to the highest one
 // reached are open and play through the normal level change; later ones are
 // locked and refuse with a shake and a short message; the level on screen is
-// marked. Opened from the gameplay screen's level badge; a popup above it.
+// marked. A solved level wears a tick, one passed with a skip a skip mark
+// (the play record's solved levels, as the finale counts them). Opened
+// from the gameplay screen's level badge; a popup above it.
 #include <functional>
 #include <string>
 #include <vector>

@@ -140,11 +140,13 @@ TEST_F(Switches, EachSwitchIsStoredAndApplied) {
 
 // Shape marks speak through shapes wherever colour alone would: the failure
 // mark where an attempt ended is the diamond, a reaction's line wears the
-// diamond badge, the bar's fill carries chevrons and a solved tile's tick
-// is the bold outlined one. Switched off, the colour pictures come back.
+// diamond badge, the bar's fill carries chevrons, a solved tile's tick is
+// the bold outlined one and a skipped tile's mark the outlined square. Switched off, the colour pictures come
+// back.
 TEST_F(Switches, ShapeMarksMarkTheFailureTheReactionTheBarAndTheSolvedTiles) {
   BootToLevel(1);
-  DynamicDataManager::Ins->SetCurLevel(9);  // levels 1 to 8 solved
+  DynamicDataManager::Ins->SetCurLevel(9);  // levels 1 to 7 solved, 8 skipped
+  engine::Prefs::SetString("SolvedLevels", "1-7");
   int withReaction = 0;
   for (int n = 1; n <= GameplayManager::Ins->CountLevels(200) && !withReaction; ++n) {
     GoToLevel(n);
@@ -198,6 +200,9 @@ TEST_F(Switches, ShapeMarksMarkTheFailureTheReactionTheBarAndTheSolvedTiles) {
     engine::GameObject* tick = select->Tile(1)->gameObject()->Find("Solved");
     ASSERT_TRUE(tick && tick->activeSelf());
     EXPECT_EQ(tick->GetComponent<engine::Image>()->sprite, shapes ? "ui/check_shape" : "ui/check");
+    engine::GameObject* skip = select->Tile(8)->gameObject()->Find("Skipped");
+    ASSERT_TRUE(skip && skip->activeSelf());
+    EXPECT_EQ(skip->GetComponent<engine::Image>()->sprite, shapes ? "ui/skipped_shape" : "ui/skipped");
     CanvasManager::Ins->CloseUI(UIConfig::LevelSelect);
     StepSeconds(0.6f);
   }

@@ -2,6 +2,10 @@
 // tap tiles, drag the grid.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
@@ -10,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DynamicDataManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/screens/FinaleController.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/screens/LevelSelectController.h"
 #include "game/ui/CanvasManager.h"
@@ -74,6 +79,53 @@ TEST_F(LevelSelect, TilesFollowProgressAndLockedOnesRefuse) {
   EXPECT_TRUE(screen->gameObject()->activeInHierarchy());
   StepSeconds(2.5f);
   EXPECT_FALSE(screen->MessageText->gameObject()->activeInHierarchy());
+}
+
+// Levels passed with a skip are open but not solved: they wear a skip mark,
+// not a tick, and the ticks count what the finale counts. A skipped level
+// solved later earns its tick on both screens.
+TEST_F(LevelSelect, SkippedLevelsWearASkipMarkAndTheTicksCountAsTheFinaleDoes) {
+  // Level 9 reached: 4 and 6 skipped, the others before it solved.
+  engine::Prefs::SetString("SolvedLevels", "1-3,5,7-8");
+  engine::Prefs::SetInt("SkipsUsed", 2);
+  const auto marked = [](LevelSelectController& screen, const char* mark) {
+    std::vector<int> levels;
+    for (int level = 1; level <= screen.TileCount(); ++level) {
+      const engine::GameObject* m = screen.Tile(level)->gameObject()->Find(mark);
+      if (m && m->activeInHierarchy()) levels.push_back(level);
+    }
+    return levels;
+  };
+  const auto finaleSays = [this]() {
+    CanvasManager::Ins->OpenUI(UIConfig::Finale, {}, UIConfig::kTopIndex);
+    StepSeconds(0.6f);
+    auto* finale = dynamic_cast<FinaleController*>(CanvasManager::Ins->GetLoadedUI(UIConfig::Finale));
+    EXPECT_TRUE(finale && finale->gameObject()->activeInHierarchy());
+    if (!finale) return std::pair<std::string, std::string>{};
+    const std::pair<std::string, std::string> said{finale->SolvedText->text, finale->SkipsText->text};
+    CanvasManager::Ins->CloseUI(UIConfig::Finale);
+    StepSeconds(0.6f);
+    return said;
+  };
+
+  LevelSelectController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(marked(*screen, "Solved"), (std::vector<int>{1, 2, 3, 5, 7, 8}));
+  EXPECT_EQ(marked(*screen, "Skipped"), (std::vector<int>{4, 6}));
+  EXPECT_EQ(screen->StateOfTile(4), State::Open);  // a skipped level can be played again
+  EXPECT_EQ(finaleSays(), (std::pair<std::string, std::string>{"6 of 40", "2"}));
+
+  // Level 4 played again from its tile, and solved this time.
+  screen = Open();
+  ASSERT_TRUE(screen->Tile(4)->Press());
+  StepSeconds(0.6f);
+  ASSERT_EQ(LevelIndex(), 4);
+  Solve();
+  StepSeconds(2.2f);
+  screen = Open();
+  EXPECT_EQ(marked(*screen, "Solved"), (std::vector<int>{1, 2, 3, 4, 5, 7, 8}));
+  EXPECT_EQ(marked(*screen, "Skipped"), (std::vector<int>{6}));
+  EXPECT_EQ(finaleSays(), (std::pair<std::string, std::string>{"7 of 40", "2"}));
 }
 
 TEST_F(LevelSelect, ReplayingAnOldLevelKeepsTheHighestReached) {
