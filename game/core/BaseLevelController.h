@@ -5,13 +5,15 @@
 // progress report to GetNumFillBar, and replaces it on the next CreateLevel.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/core/Verdict.h"
 
 namespace engine {
 class FieldVisitor;
-}
+class GameObject;
+}  // namespace engine
 
 class BaseLevelController : public engine::Component {
  public:
@@ -43,6 +45,9 @@ class BaseLevelController : public engine::Component {
   virtual float GetNumFillBar(const Verdict& verdict) = 0;
   // The clip the level waits with now, to go back to after a reaction.
   virtual std::string WaitingClip() const { return "quest"; }
+  // What a game over shows in the picture (its own little scene, the place
+  // the item was dropped on): the failure mark keeps clear of it.
+  virtual std::vector<const engine::GameObject*> GameOverScene() const { return {}; }
 
   // Derived kinds call this first from their own Fields.
   void Fields(engine::FieldVisitor& v) override;

@@ -25,6 +25,7 @@
 #include "game/core/PlayRecord.h"
 #include "game/core/Strings.h"
 #include "game/kinds/LevelKind.h"
+#include "game/levels/LevelPayoff.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/format/LevelFacts.h"
@@ -675,9 +676,17 @@ void GameplayUIController::OnLose(float showTime) {
     ShowCue();
     gameOverCue_ = true;
     engine::Tweens::KillTarget(lose->transform());
-    const float scale = GameOverMarkScale(*lose);
+    float scale = GameOverMarkScale(*lose);
     lose->transform()->SetLocalScale({scale, scale, 1});
-    PlaceFailMark(*lose, std::nullopt, true);
+    float covered = 0;
+    engine::Vector2 at = GameOverMarkPlace(*lose, covered);
+    // A mark that would still cover the scene takes its smallest size.
+    if (covered > 0 && scale > kGameOverMarkLeast) {
+      scale = kGameOverMarkLeast;
+      lose->transform()->SetLocalScale({scale, scale, 1});
+      at = GameOverMarkPlace(*lose, covered);
+    }
+    PlaceFailMark(*lose, at, true);
     lose->transform()->SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(lose->transform(), scale, kMarkPopSeconds).SetEase(engine::Ease::OutBack);
     engine::Invoke(this, "HideFailMark", showTime);
@@ -699,6 +708,46 @@ float GameplayUIController::GameOverMarkScale(engine::Image& mark) const {
   const float cueHeight =
       boxRect ? boxRect->WorldBounds().height + kFailCueGap / engine::Screen::kUnitsPerWorldUnit : 0.f;
   return std::clamp((MarkRoom().height - cueHeight) / markHeight, kGameOverMarkLeast, 1.f);
+}
+
+engine::Vector2 GameplayUIController::GameOverMarkPlace(const engine::Image& mark, float& covered) const {
+  covered = 0;
+  const engine::Rect room = MarkRoom();
+  const BaseLevelController* live = GameplayManager::Ins ? GameplayManager::Ins->curLevel.Get() : nullptr;
+  const engine::RectTransform* markRect = mark.rectTransform();
+  if (!live || !markRect) return room.Center();
+  std::vector<engine::Rect> scene = Payoff::Bounds(*live);
+  for (const engine::GameObject* part : live->GameOverScene())
+    if (engine::Rect r; Payoff::AreaOf(*part, r)) scene.push_back(r);
+  const engine::Rect own = markRect->WorldBounds();
+  engine::Vector2 block{own.width, own.height};
+  if (const engine::Text* cue = FailCue.Get())
+    if (const engine::GameObject* box = BoxOf(*cue); box->activeSelf() && box->rectTransform()) {
+      const engine::Rect b = box->rectTransform()->WorldBounds();
+      block = {std::max(block.x, b.width),
+               block.y + kFailCueGap / engine::Screen::kUnitsPerWorldUnit + b.height};
+    }
+  const auto cover = [&](float y) {
+    const engine::Rect at{room.Center().x - block.x / 2, y - block.y / 2, block.x, block.y};
+    float area = 0;
+    for (const engine::Rect& r : scene) {
+      const engine::Rect both = Intersect(at, r);
+      area += both.width * both.height;
+    }
+    return area;
+  };
+  // From the middle outwards, so that of two places covering alike the
+  // nearer one wins.
+  constexpr int kSteps = 8;
+  const float reach = std::max(0.f, (room.height - block.y) / 2);
+  float bestY = room.Center().y, least = cover(bestY);
+  for (int i = 1; i <= kSteps && least > 0; ++i)
+    for (const float side : {-1.f, 1.f}) {
+      const float y = room.Center().y + side * reach * static_cast<float>(i) / kSteps;
+      if (const float area = cover(y); area < least) least = area, bestY = y;
+    }
+  covered = least;
+  return {room.Center().x, bestY};
 }
 
 void GameplayUIController::TurnOffLose() { SetShown(LoseIcon, false); }
@@ -808,9 +857,10 @@ void GameplayUIController::PlaceFailMark(engine::Image& mark, std::optional<engi
   const engine::Vector2 boxHalf{boxBounds.width / 2, boxBounds.height / 2};
   const float gap = kFailCueGap / engine::Screen::kUnitsPerWorldUnit;
   // The mark with its cue below it is one block, kept inside as a whole;
-  // with no room below the place, the cue goes above the mark.
+  // with no room below the place, the cue goes above the mark. A centred
+  // block keeps the cue under the mark.
   const float below = markHalf.y + gap + 2 * boxHalf.y;
-  const bool cueAbove = world.y - below < room.y && world.y + below <= room.y + room.height;
+  const bool cueAbove = !centreBlock && world.y - below < room.y && world.y + below <= room.y + room.height;
   const float blockHalfY = markHalf.y + gap / 2 + boxHalf.y;
   const float markOffset = (cueAbove ? -1.f : 1.f) * (blockHalfY - markHalf.y);
   const engine::Vector2 blockAt =

@@ -153,6 +153,11 @@ class GameplayUIController : public BaseUIMenu {
   // The cue box with the level's cue (its own, or its kind's).
   void ShowCue();
   float GameOverMarkScale(engine::Image& mark) const;
+  // Where a game over's mark with its cue under it goes: the middle of the
+  // picture, or the height there that covers least of the game over's own
+  // scene and the level's payoff objects; `covered` is how much it still
+  // covers there (world units squared).
+  engine::Vector2 GameOverMarkPlace(const engine::Image& mark, float& covered) const;
 
   InputLock winLock_;           // held from a win until the next button shows
   bool wrappedToFirst = false;  // the last level's next press went back to 1

@@ -31,6 +31,7 @@
 #include "game/kinds/move/LevelMoveItemController.h"
 #include "game/kinds/move/MoveLevelController.h"
 #include "game/kinds/move/MultiMoveLevelController.h"
+#include "game/levels/LevelPayoff.h"
 #include "game/levels/LevelReactions.h"
 #include "game/levels/LevelSpace.h"
 #include "game/levels/checker/GesturePlayer.h"
@@ -157,6 +158,11 @@ class FailedAttempt : public ToolsBoot {
            inner.y + inner.height <= outer.y + outer.height + kSlack;
   }
 
+  static float CoverArea(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+  }
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -273,8 +279,9 @@ TEST_F(FailedAttempt, EveryWrongStrokeRubAndDropIsAnsweredAlike) {
 
 // A wrong drop that ends the game (a move level with a game over, reversed
 // or not) is answered once: the big mark in the picture with the level's
-// cue whole under it, clear of the question, the bar and the buttons, and
-// no small mark where the item was let go; all gone with the game over.
+// cue whole under it, clear of the question, the bar, the buttons and the
+// game over's own scene, and no small mark where the item was let go; all
+// gone with the game over.
 TEST_F(FailedAttempt, AGameOverShowsOneMarkWithItsCueUnderIt) {
   struct Shape {
     int width, height;
@@ -343,6 +350,16 @@ TEST_F(FailedAttempt, AGameOverShowsOneMarkWithItsCueUnderIt) {
             const Rect r = other->rectTransform()->WorldBounds();
             EXPECT_FALSE(Overlap(mark, r)) << path;
             EXPECT_FALSE(Overlap(box, r)) << path;
+          }
+          // The game over's own scene, the joke of the wrong answer, shows:
+          // the mark and its cue cover little of each part of it.
+          const std::vector<const engine::GameObject*> scene = Level()->GameOverScene();
+          EXPECT_FALSE(scene.empty());
+          for (const engine::GameObject* part : scene) {
+            Rect r;
+            if (!Payoff::AreaOf(*part, r)) continue;
+            const float covered = CoverArea(mark, r) + CoverArea(box, r);
+            EXPECT_LE(covered, 0.25f * r.width * r.height) << part->name << " is hidden";
           }
 
           // The cue lasts the game over; nothing of it outlives it.

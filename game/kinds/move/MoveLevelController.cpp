@@ -176,8 +176,6 @@ void MoveLevelController::ShowGameOver() {
 void MoveLevelController::ShowGameOverFor(LevelMoveItemController& item) {
   gameOverItem = item.rectTransform();
   showingGameOver = true;
-  if (GameplayManager::Ins && GameplayManager::Ins->Lose.HasSubscribers())
-    GameplayManager::Ins->Lose.Raise(gameoverShowTime);
   if (PlayerController* player = PlayerController::Ins) {
     player->IsPlaying = false;
     player->IsTouched = false;
@@ -185,7 +183,17 @@ void MoveLevelController::ShowGameOverFor(LevelMoveItemController& item) {
   LevelAnimations::SetShownRequired(Base, false, *this, "Base");
   LevelAnimations::SetShown(GameOver, true);
   item.gameObject()->SetActive(false);
+  // Told once the game over's scene shows, so the screen's mark can keep clear of it.
+  if (GameplayManager::Ins && GameplayManager::Ins->Lose.HasSubscribers())
+    GameplayManager::Ins->Lose.Raise(gameoverShowTime);
   engine::Invoke(this, "TurnOffGameOver", gameoverShowTime);
+}
+
+std::vector<const engine::GameObject*> MoveLevelController::GameOverScene() const {
+  std::vector<const engine::GameObject*> scene;
+  for (const auto& part : {GameOver, WinPoint})
+    if (const engine::GameObject* g = part.Get()) scene.push_back(g);
+  return scene;
 }
 
 void MoveLevelController::TurnOffGameOver() {

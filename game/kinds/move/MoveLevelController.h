@@ -52,6 +52,7 @@ class MoveLevelController : public BaseLevelController {
 
   engine::RectTransform* winItem() const { return WinItem.Get(); }
   bool IsShowingGameOver() const { return showingGameOver; }
+  std::vector<const engine::GameObject*> GameOverScene() const override;
 
   void Fields(engine::FieldVisitor& v) override;
 
