@@ -291,10 +291,7 @@ void GameplayUIController::StartTutorial() {
   if (!current || !hand) return;
 
   if (current->hintLesson) {
-    hand->gameObject()->SetActive(true);
-    engine::Button* hint = HintButton.Get();
-    hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
-    if (engine::Accessibility::reducedMotion) hand->HoldStill();
+    PointAtHintButton(*hand);
     return;
   }
   if (!current->tutorial) return;
@@ -303,6 +300,13 @@ void GameplayUIController::StartTutorial() {
   hand->gameObject()->SetActive(true);
   hand->PlayForLevel(current);
   if (engine::Accessibility::reducedMotion) hand->HoldStill();
+}
+
+void GameplayUIController::PointAtHintButton(TutorialController& hand) {
+  hand.gameObject()->SetActive(true);
+  engine::Button* hint = HintButton.Get();
+  hand.PlayHintTutorial(hint ? hint->transform() : nullptr);
+  if (engine::Accessibility::reducedMotion) hand.HoldStill();
 }
 
 // Whatever path made the new level (a button, the developer panel, a test),
@@ -514,12 +518,7 @@ void GameplayUIController::HideNotice() {
     lessonHandAway_ = false;
     // Only while the lesson is still on: a win or the hint press ends it.
     TutorialController* hand = TutorialHand.Get();
-    if (hand && hand->IsTutorialOn() && OnHintLesson()) {
-      hand->gameObject()->SetActive(true);
-      engine::Button* hint = HintButton.Get();
-      hand->PlayHintTutorial(hint ? hint->transform() : nullptr);
-      if (engine::Accessibility::reducedMotion) hand->HoldStill();
-    }
+    if (hand && hand->IsTutorialOn() && OnHintLesson()) PointAtHintButton(*hand);
   }
   engine::Text* text = Notice.Get();
   if (!text) return;

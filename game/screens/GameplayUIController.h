@@ -138,6 +138,8 @@ class GameplayUIController : public BaseUIMenu {
   bool OnHintLesson() const;
   void HideTutorialHand();
   void StartTutorial();
+  // The hint lesson's hand, shown and pointing at the hint button.
+  void PointAtHintButton(TutorialController& hand);
   void FinishLevelChange(bool countHintHand);
   void GoToNextLevel();
   void OnLevelCreated();
