@@ -39,6 +39,20 @@ void PlayClick() {
   if (SoundManager::Ins) SoundManager::Ins->PlayButtonSFX();
 }
 
+// A square picture of side `size` on the tile's corner `anchor`, taking no touches.
+engine::GameObject* CornerMark(engine::GameObject& tile, const char* name, const char* sprite,
+                               engine::Vector2 anchor, float size, engine::Vector2 at) {
+  engine::GameObject* mark = engine::GameObject::CreateUI(name, tile.transform());
+  engine::RectTransform* rt = mark->rectTransform();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->sizeDelta = {size, size};
+  rt->anchoredPosition = at;
+  auto* image = mark->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return mark;
+}
+
 }  // namespace
 
 void LevelSelectController::Fields(engine::FieldVisitor& v) {
@@ -142,37 +156,16 @@ void LevelSelectController::BuildTiles(int count) {
     label->color = engine::Color::White();
     label->wrap = false;
 
-    engine::GameObject* lock = engine::GameObject::CreateUI("Lock", go->transform());
-    engine::RectTransform* lrt = lock->rectTransform();
-    lrt->anchorMin = lrt->anchorMax = {1, 0};
-    lrt->sizeDelta = {tileSize * 0.36f, tileSize * 0.36f};
-    lrt->anchoredPosition = {-tileSize * 0.16f, tileSize * 0.16f};
-    auto* lockImage = lock->AddComponent<engine::Image>();
-    lockImage->sprite = "emoji:🔒";
-    lockImage->raycastTarget = false;
+    CornerMark(*go, "Lock", "emoji:🔒", {1, 0}, tileSize * 0.36f, {-tileSize * 0.16f, tileSize * 0.16f});
 
-    // A solved level wears a tick in its top corner, apart from the open one.
-    engine::GameObject* solved = engine::GameObject::CreateUI("Solved", go->transform());
-    engine::RectTransform* srt = solved->rectTransform();
-    srt->anchorMin = srt->anchorMax = {1, 1};
-    srt->sizeDelta = {tileSize * 0.4f, tileSize * 0.4f};
-    srt->anchoredPosition = {-tileSize * 0.12f, -tileSize * 0.12f};
-    auto* tick = solved->AddComponent<engine::Image>();
-    tick->sprite = "ui/check";
-    tick->raycastTarget = false;
+    // A solved level wears a tick in its top corner, apart from the open
+    // one; a level passed with a skip wears a skip mark there instead: it is
+    // open, but not solved.
+    const engine::Vector2 markAt{-tileSize * 0.12f, -tileSize * 0.12f};
+    engine::GameObject* solved = CornerMark(*go, "Solved", "ui/check", {1, 1}, tileSize * 0.4f, markAt);
     solved->AddComponent<ShapeMark>()->shapeSprite = "ui/check_shape";
     solved->SetActive(false);
-
-    // A level passed with a skip wears a skip mark in the same corner: it
-    // is open, but not solved.
-    engine::GameObject* skipped = engine::GameObject::CreateUI("Skipped", go->transform());
-    engine::RectTransform* krt = skipped->rectTransform();
-    krt->anchorMin = krt->anchorMax = {1, 1};
-    krt->sizeDelta = srt->sizeDelta;
-    krt->anchoredPosition = srt->anchoredPosition;
-    auto* skip = skipped->AddComponent<engine::Image>();
-    skip->sprite = "ui/skipped";
-    skip->raycastTarget = false;
+    engine::GameObject* skipped = CornerMark(*go, "Skipped", "ui/skipped", {1, 1}, tileSize * 0.4f, markAt);
     skipped->AddComponent<ShapeMark>()->shapeSprite = "ui/skipped_shape";
     skipped->SetActive(false);
 
