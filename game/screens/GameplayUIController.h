@@ -98,9 +98,10 @@ class GameplayUIController : public BaseUIMenu {
   bool RevealPlaying() const;
   // True from the win until the interstitial and the next button came.
   bool winPresenting() const { return revealRoutine_ != 0; }
-  // A game over (a wrong item on a move level): the big failure mark in the
-  // middle of the picture with the level's cue under it, no small mark; the
-  // mark goes a little before the game over ends, the cue with it.
+  // A game over (a wrong item on a move level): the big failure mark with
+  // the level's cue under it, in the picture but clear of the game over's
+  // own scene (GameOverMarkPlace), and no small mark; the mark goes a little
+  // before the game over ends, the cue with the game over.
   void OnLose(float showTime);
   void TurnOffLose();
   // A failed attempt: the failure mark pops up where it ended, with the
