@@ -156,7 +156,11 @@ void TestAdScreen::Build() {
   rewardedProgress_->fillOrigin = FillOrigin::Left;
   rewardLine_ = AddText(Centred("RewardLine", vcard, {0, -235}, {560, 90}), "", 36, Color::Hex(0x3b2a5c));
   GameObject* vcount = Centred("Countdown", vcard, {0, -350}, {420, 84});
-  AddImage(vcount, "ads/pill", Color::Hex(0x7bd3ff));
+  AddImage(vcount, "ads/pill", Color::Hex(0x7bd3ff), true);
+  // Once it says "Done!", the pill closes the video as the × does.
+  vcount->AddComponent<Button>()->onClick.Subscribe(vcount, [] {
+    if (AdNetwork::Showing() == AdKind::Rewarded && AdNetwork::RewardGranted()) AdNetwork::CloseShowingAd();
+  });
   rewardedCountdown_ =
       AddText(Centred("Text", vcount->transform(), {0, 2}, {400, 80}), "", 36, Color::White());
   rewarded_ = video;

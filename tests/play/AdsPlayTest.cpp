@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameplayManager.h"
 #include "game/screens/GameplayUIController.h"
 #include "game/services/ads/AdController.h"
@@ -148,6 +149,38 @@ TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
   EXPECT_TRUE(TapReaches("Bottom/NextButton"));
   ASSERT_TRUE(Press("Bottom/NextButton"));
   EXPECT_EQ(LevelIndex(), 6);
+}
+
+// The rewarded video's pill reads "Done!" once the reward is earned, and a
+// tap on it closes the video then, not before.
+TEST_F(AdsInGame, InAWindowTheRewardedVideosDonePillClosesIt) {
+  engine::AdNetworkSettings s;
+  s.autoClose = false;
+  AdNetwork::Configure(s);
+  BootToLevel(5);
+  int complete = 0;
+  AdController::Ins->ShowRewardedVideo(
+      "use_hint", [&] { ++complete; }, [] {});
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::Rewarded);
+  engine::GameObject* pill = engine::Scene::Active().Find("[TestAdNetwork]/Rewarded/Card/Countdown");
+  ASSERT_NE(pill, nullptr);
+  const auto tapPill = [&] {
+    engine::Vector2 corners[4];
+    pill->rectTransform()->GetWorldCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    Down(centre);
+    Up(centre);
+    Step(2);
+  };
+  StepSeconds(1);
+  tapPill();
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::Rewarded) << "closed before the reward";
+  StepSeconds(5);
+  ASSERT_EQ(AdNetwork::Showing(), AdKind::Rewarded);
+  EXPECT_EQ(pill->GetComponentInChildren<engine::Text>()->text, "Done!");
+  tapPill();
+  EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
+  EXPECT_EQ(complete, 1);
 }
 
 // The banner waits for the gameplay screen: the loading screen's title stays
