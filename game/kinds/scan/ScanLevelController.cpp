@@ -61,8 +61,15 @@ void ScanLevelController::OnLevelEnd() {
   LevelAnimations::SetShownRequired(Hint, false, *this, "Hint");
   LevelAnimations::SetShownRequired(Base, false, *this, "Base");
   LevelAnimations::SetShown(Win, true);
-  // Scan characters keep celebrating: "solve" loops and has no "end".
-  if (engine::CharacterAnimation* anim = Anim.Get()) anim->SetAnimation(0, LevelAnimations::kSolve, true);
+  // Scan characters keep celebrating: "solve" loops when the level has no
+  // "end". A level with one plays "solve" once (a reveal that comes in and
+  // stays) and then "end" looped, as the other kinds do.
+  if (engine::CharacterAnimation* anim = Anim.Get()) {
+    if (anim->HasAnimation(LevelAnimations::kEnd))
+      LevelAnimations::PlaySolveThenEnd(*anim);
+    else
+      anim->SetAnimation(0, LevelAnimations::kSolve, true);
+  }
   LevelAnimations::SetShown(HideBase, false);
   engine::RectTransform* lens = ScanTool.Get();
 

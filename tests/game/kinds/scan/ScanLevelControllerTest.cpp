@@ -12,6 +12,7 @@ struct ScanOptions {
   bool turnOff = false;
   std::string winPos = "[0, 0]";
   int boxes = 3;
+  bool endClip = true;
 };
 
 // Items at (-3, 0), (0, 2) and (4, 0) world units under "Items"; the tray's
@@ -22,6 +23,11 @@ std::string ScanJson(const ScanOptions& o) {
     boxes += R"(, {"name": "Box)" + std::to_string(i) + R"(", "rect": {"anchoredPosition": [)" +
              std::to_string(i - 1) + ", -4]}}";
     boxRefs += std::string(i ? ", " : "") + "\"#Tray/Box" + std::to_string(i) + "\"";
+  }
+  std::string anim = AnimJson();
+  if (!o.endClip) {
+    const std::string end = R"(, {"name": "end", "duration": 1, "tracks": []})";
+    anim.erase(anim.find(end), end.size());
   }
   return R"({"version": 1, "name": "Scan",
   "components": [{"type": "ScanLevelController", "levelComment": "?",
@@ -34,7 +40,7 @@ std::string ScanJson(const ScanOptions& o) {
          boxRefs + R"(]}],
   "children": [{"name": "Hint"}, {"name": "Win"}, {"name": "Base"}, {"name": "HideBase"},
     {"name": "Lens", "rect": {"anchoredPosition": [1, 1]}}, )" +
-         AnimJson() + R"(,
+         anim + R"(,
     {"name": "Items", "children": [
       {"name": "Ring", "layer": 6, "transform": {"position": [-3, 0], "rotation": 40, "scale": [0.5, 0.5]},
        "components": [{"type": "CircleCollider2D", "radius": 0.3}]},
@@ -103,8 +109,22 @@ TEST_F(ScanLevel, HideBaseHoldsTheCharacterBackUntilTheEnd) {
     EXPECT_EQ(Shown(level->Win.Get()), !hideBase);
     level->OnLevelEnd();
     EXPECT_EQ(level->Anim->currentAnimation(), "solve");
-    EXPECT_TRUE(level->Anim->isLooping());
     EXPECT_FALSE(Shown(level->HideBase.Get()));
+  }
+}
+
+// Without an "end" clip the solved character keeps looping "solve"; with
+// one, "solve" plays once (a reveal that stays) and "end" loops after it.
+TEST_F(ScanLevel, SolvePlaysOnceIntoEndWhenTheLevelHasOne) {
+  for (const bool endClip : {false, true}) {
+    SCOPED_TRACE(endClip ? "with end" : "without end");
+    ScanLevelController* level = Start({.endClip = endClip});
+    level->OnLevelEnd();
+    EXPECT_EQ(level->Anim->currentAnimation(), "solve");
+    EXPECT_EQ(level->Anim->isLooping(), !endClip);
+    Step(40);  // past the 0.5 s solve
+    EXPECT_EQ(level->Anim->currentAnimation(), endClip ? "end" : "solve");
+    EXPECT_TRUE(level->Anim->isLooping());
   }
 }
 
