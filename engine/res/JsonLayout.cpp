@@ -1,7 +1,6 @@
 #include "engine/res/JsonLayout.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -43,7 +42,7 @@ void Write(const ojson& j, const JsonLayoutStyle& style, int depth, size_t lead,
   }
   const std::string pad(static_cast<size_t>(style.indent * (depth + 1)), ' ');
   out += j.is_object() ? "{" : "[";
-  std::optional<size_t> line;  // columns of the line short entries are sharing
+  size_t line = 0;  // columns of the line short entries are sharing; 0 for none
   size_t i = 0;
   for (auto it = j.begin(); it != j.end(); ++it, ++i) {
     const std::string head = j.is_object() ? ojson(it.key()).dump(-1, ' ', false) + ": " : "";
@@ -52,9 +51,9 @@ void Write(const ojson& j, const JsonLayoutStyle& style, int depth, size_t lead,
     const bool isShort =
         j.is_object() ? text.size() <= static_cast<size_t>(std::max(style.pack, 0)) : Flat(it.value());
     if (isShort && pad.size() + text.size() + comma <= width) {
-      if (line && *line + 2 + text.size() + comma <= width) {
+      if (line > 0 && line + 2 + text.size() + comma <= width) {
         out += ", " + text;
-        *line += 2 + text.size();
+        line += 2 + text.size();
       } else {
         out += (i ? ",\n" : "\n") + pad + text;
         line = pad.size() + text.size();
@@ -63,7 +62,7 @@ void Write(const ojson& j, const JsonLayoutStyle& style, int depth, size_t lead,
     }
     out += (i ? ",\n" : "\n") + pad + head;
     Write(it.value(), style, depth + 1, pad.size() + head.size(), out);
-    line.reset();
+    line = 0;
   }
   out += j.is_object() ? "}" : "]";
 }
