@@ -61,6 +61,15 @@ class AdsInGame : public ToolsBoot {
            hit->gameObject()->GetComponentInParent<engine::Button>() == go->GetComponent<engine::Button>();
   }
   static int ShownInterstitials() { return AdNetwork::Stats().interstitialShows; }
+  // A tap at the centre of `go` through the real input path, then two frames.
+  void TapCentre(const engine::GameObject& go) {
+    engine::Vector2 corners[4];
+    go.rectTransform()->GetWorldCorners(corners);
+    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    Down(centre);
+    Up(centre);
+    Step(2);
+  }
 };
 
 TEST_F(AdsInGame, TheBannerSitsBelowTheGameAndLeavesItsButtonsFree) {
@@ -139,12 +148,7 @@ TEST_F(AdsInGame, InAWindowTheInterstitialStaysUntilItsCloseButtonIsTapped) {
   ASSERT_EQ(AdNetwork::Showing(), AdKind::Interstitial);
   engine::GameObject* close = engine::Scene::Active().Find("[TestAdNetwork]/Interstitial/Card/CloseButton");
   ASSERT_NE(close, nullptr);
-  engine::Vector2 corners[4];
-  close->rectTransform()->GetWorldCorners(corners);
-  const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-  Down(centre);
-  Up(centre);
-  Step(2);
+  TapCentre(*close);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
   EXPECT_TRUE(TapReaches("Bottom/NextButton"));
   ASSERT_TRUE(Press("Bottom/NextButton"));
@@ -164,21 +168,13 @@ TEST_F(AdsInGame, InAWindowTheRewardedVideosDonePillClosesIt) {
   ASSERT_EQ(AdNetwork::Showing(), AdKind::Rewarded);
   engine::GameObject* pill = engine::Scene::Active().Find("[TestAdNetwork]/Rewarded/Card/Countdown");
   ASSERT_NE(pill, nullptr);
-  const auto tapPill = [&] {
-    engine::Vector2 corners[4];
-    pill->rectTransform()->GetWorldCorners(corners);
-    const engine::Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-    Down(centre);
-    Up(centre);
-    Step(2);
-  };
   StepSeconds(1);
-  tapPill();
+  TapCentre(*pill);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::Rewarded) << "closed before the reward";
   StepSeconds(5);
   ASSERT_EQ(AdNetwork::Showing(), AdKind::Rewarded);
   EXPECT_EQ(pill->GetComponentInChildren<engine::Text>()->text, "Done!");
-  tapPill();
+  TapCentre(*pill);
   EXPECT_EQ(AdNetwork::Showing(), AdKind::None);
   EXPECT_EQ(complete, 1);
 }
